@@ -1,0 +1,94 @@
+#include "platform/console.h"
+
+namespace ravelin {
+
+void Console::write_line(std::string_view text, int line_ends) {
+  pending_ += text;
+  pending_.append(static_cast<std::size_t>(line_ends), '\n');
+}
+
+void Console::flush() {
+  if (pending_.empty()) return;
+  emit(pending_);
+  pending_.clear();
+}
+
+void Console::end_of_input() {
+  flush();
+  throw EndOfInput{};
+}
+
+void Console::clear_screen() {
+  flush();
+  emit_clear();
+}
+
+void Console::wait_key() {
+  write(chinese() ? kPausePromptChinese : kPausePromptEnglish);
+  read_key();
+  write("\n");
+}
+
+unsigned char Console::read_key() {
+  flush();
+  const int key = next_key();
+  if (key < 0) end_of_input();
+  return static_cast<unsigned char>(key);
+}
+
+void Console::sleep_ms(int milliseconds) {
+  flush();
+  pause(milliseconds);
+}
+
+std::string Console::timed_wait_text(bool chinese, int seconds) {
+  const std::string number = std::to_string(seconds);
+  if (chinese) return "等待 " + number + " 秒，按任意键继续 ...";
+  return "Waiting for " + number + " seconds, press a key to continue ...";
+}
+
+void Console::timed_wait() {
+  const bool in_chinese = chinese();
+  write(timed_wait_text(in_chinese, kTimedWaitSeconds));
+  for (int left = kTimedWaitSeconds; left > 0; --left) {
+    flush();
+    const int key = key_within(1000);
+    if (key == kEnded) end_of_input();
+    if (key != kNoKey) break;
+    write("\r" + timed_wait_text(in_chinese, left - 1));
+  }
+  write("\n");
+}
+
+void Console::run_shell() {
+  flush();
+  shell();
+}
+
+void Console::open_url(const std::string& url) {
+  flush();
+  browse(url);
+}
+
+std::string Console::read_word() {
+  flush();
+  auto word = input_.read_word();
+  if (!word) end_of_input();
+  return decode_typed(std::move(*word));
+}
+
+std::string Console::read_line() {
+  flush();
+  auto line = input_.read_line();
+  if (!line) end_of_input();
+  return decode_typed(std::move(*line));
+}
+
+unsigned char Console::read_char() {
+  flush();
+  const auto byte = input_.read_char();
+  if (!byte) end_of_input();
+  return *byte;
+}
+
+}  // namespace ravelin

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/input_buffer.h"
+
+namespace ravelin {
+
+// Thrown by every read of keys or typed input once the input has ended. The main procedure
+// catches it and ends the program normally.
+struct EndOfInput {};
+
+// The one seam between the screens and the outside world. Screens write UTF-8 text, use the
+// console services and make the four reads of the shared input buffer; the terminal console
+// binds this to the real terminal, tests to a script.
+class Console {
+ public:
+  explicit Console(std::unique_ptr<ByteSource> input) : input_(std::move(input)) {}
+  virtual ~Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Output is buffered and goes out before every read, wait, sleep or outside call.
+  void write(std::string_view text) { pending_ += text; }
+  // The text followed by `line_ends` line ends.
+  void write_line(std::string_view text, int line_ends = 1);
+  void write_number(long long number) { pending_ += std::to_string(number); }
+  void flush();
+
+  void clear_screen();
+  // "Press any key": the prompt, one key taken, then a line end.
+  void wait_key();
+  // One key, unechoed and without Enter, as one byte.
+  unsigned char read_key();
+  void sleep_ms(int milliseconds);
+  // A five-second countdown in place, ended early by a key.
+  void timed_wait();
+  void run_shell();
+  void open_url(const std::string& url);
+
+  // The reads of typed input, decoded to UTF-8.
+  std::string read_word();
+  std::string read_line();
+  unsigned char read_char();
+  InputBuffer& input() { return input_; }
+
+  // The pause and the timed wait speak Chinese while this says so (the display language
+  // belongs to the program, not to the console).
+  void set_chinese_prompts(std::function<bool()> chinese) { chinese_ = std::move(chinese); }
+
+  static constexpr std::string_view kPausePromptChinese = "请按任意键继续. . .";
+  static constexpr std::string_view kPausePromptEnglish = "Press any key to continue . . .";
+  static constexpr int kTimedWaitSeconds = 5;
+  // The timed wait's line while `seconds` are left.
+  static std::string timed_wait_text(bool chinese, int seconds);
+
+ protected:
+  // Key results of next_key() and key_within().
+  static constexpr int kNoKey = -1;
+  static constexpr int kEnded = -2;
+
+  virtual void emit(std::string_view utf8) = 0;
+  virtual void emit_clear() = 0;
+  // The next key as a byte, or kEnded.
+  virtual int next_key() = 0;
+  virtual void pause(int milliseconds) = 0;
+  // Waits up to `milliseconds` for a key: the byte taken, kNoKey or kEnded.
+  virtual int key_within(int milliseconds) = 0;
+  virtual void shell() = 0;
+  virtual void browse(const std::string& url) = 0;
+  // Typed words and lines arrive in the terminal's encoding.
+  virtual std::string decode_typed(std::string raw) { return raw; }
+
+ private:
+  bool chinese() const { return chinese_ && chinese_(); }
+  [[noreturn]] void end_of_input();
+
+  InputBuffer input_;
+  std::string pending_;
+  std::function<bool()> chinese_;
+};
+
+}  // namespace ravelin

@@ -1,0 +1,143 @@
+#include "platform/encoding.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace ravelin {
+namespace {
+
+std::string lower_case(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(),
+                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+  return result;
+}
+
+bool is_gb_codeset(std::string_view codeset) {
+  const std::string name = lower_case(codeset);
+  constexpr std::array<std::string_view, 6> kNames = {"gbk",   "gb2312", "gb18030",
+                                                      "cp936", "ms936",  "euc-cn"};
+  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+bool all_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `text`, or 1 where there is none.
+std::size_t utf8_sequence_length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  }
+  if (length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from, bool from_utf8)
+      : descriptor_(iconv_open(to, from)), from_utf8_(from_utf8) {}
+  ~Converter() {
+    if (usable()) iconv_close(descriptor_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  std::string convert(std::string_view input) {
+    if (all_ascii(input) || !usable()) return std::string(input);
+    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    std::string output(input.size() * 2 + 16, '\0');
+    // iconv's interface is not const-correct; it never writes through the input pointer.
+    char* in = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    std::size_t used = 0;
+    while (in_left > 0) {
+      char* out = output.data() + used;
+      std::size_t out_left = output.size() - used;
+      const std::size_t result = iconv(descriptor_, &in, &in_left, &out, &out_left);
+      used = output.size() - out_left;
+      if (result != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) {
+        output.resize(output.size() * 2);
+        continue;
+      }
+      // EILSEQ or EINVAL: keep the bytes that do not convert as they are.
+      const std::size_t skip = from_utf8_ ? utf8_sequence_length(std::string_view(in, in_left)) : 1;
+      if (output.size() - used < skip) output.resize(output.size() * 2 + skip);
+      std::copy(in, in + skip, output.data() + used);
+      used += skip;
+      in += skip;
+      in_left -= skip;
+      iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    }
+    output.resize(used);
+    return output;
+  }
+
+ private:
+  bool usable() const {
+    // iconv_open's failure value is (iconv_t)-1.
+    return descriptor_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  }
+
+  iconv_t descriptor_;
+  bool from_utf8_;
+};
+
+}  // namespace
+
+EncodingChoice choose_encoding(const char* setting, const char* locale_codeset) {
+  EncodingChoice choice;
+  if (setting != nullptr && *setting != '\0') {
+    const std::string value = lower_case(setting);
+    if (value == "gbk") {
+      choice.encoding = TerminalEncoding::gbk;
+      return choice;
+    }
+    if (value == "utf-8" || value == "utf8") return choice;
+    choice.unknown_setting = true;
+  }
+  if (locale_codeset != nullptr && is_gb_codeset(locale_codeset)) {
+    choice.encoding = TerminalEncoding::gbk;
+  }
+  return choice;
+}
+
+EncodingChoice encoding_from_environment() {
+  // Ask the user's locale without making it the process's own.
+  std::string codeset;
+  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr); locale != nullptr) {
+    codeset = nl_langinfo_l(CODESET, locale);
+    freelocale(locale);
+  }
+  return choose_encoding(std::getenv("RAVELIN_ENCODING"), codeset.c_str());
+}
+
+std::string utf8_to_gbk(std::string_view utf8) {
+  static Converter converter("CP936", "UTF-8", true);
+  return converter.convert(utf8);
+}
+
+std::string gbk_to_utf8(std::string_view gbk) {
+  static Converter converter("UTF-8", "CP936", false);
+  return converter.convert(gbk);
+}
+
+}  // namespace ravelin

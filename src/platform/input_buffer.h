@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ravelin {
+
+// Where typed input comes from: standard input in the program, a string in tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes; 0 means the input has ended.
+  virtual std::size_t read_some(char* buffer, std::size_t size) = 0;
+};
+
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string text) : text_(std::move(text)) {}
+  std::size_t read_some(char* buffer, std::size_t size) override;
+
+ private:
+  std::string text_;
+  std::size_t position_ = 0;
+};
+
+// True for exactly the six bytes that separate words: blank, tab, LF, VT, FF, CR.
+constexpr bool is_white_space(int byte) {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+// The one buffer of typed input shared by every screen. What a read leaves unread stays here
+// for the next read, whichever screen makes it. Bytes are kept as typed; the console decodes
+// the words and lines it hands out.
+class InputBuffer {
+ public:
+  explicit InputBuffer(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
+
+  // The next byte without taking it, or -1 at the end of input.
+  int peek();
+  // Takes the next byte, or returns -1 at the end of input.
+  int get();
+
+  // Skips white space, then takes bytes up to the next white space, which stays unread.
+  std::optional<std::string> read_word();
+  // Takes the rest of the line and its line end, and returns the line without it (a CR
+  // right before the LF goes too). A last line without a line end still counts.
+  std::optional<std::string> read_line();
+  // Skips white space and takes the next byte.
+  std::optional<unsigned char> read_char();
+
+ private:
+  bool fill();
+  void skip_white_space();
+
+  std::unique_ptr<ByteSource> source_;
+  std::string data_;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace ravelin

@@ -1,0 +1,122 @@
+#include "platform/terminal_console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/terminal.h"
+
+namespace ravelin {
+namespace {
+
+class StandardInput : public ByteSource {
+ public:
+  std::size_t read_some(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t count = read(STDIN_FILENO, buffer, size);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) return 0;
+    }
+  }
+};
+
+// One day: longer pauses are not what anyone scaling them meant.
+constexpr double kLongestPauseMs = 24.0 * 60 * 60 * 1000;
+
+}  // namespace
+
+double parse_sleep_scale(const char* setting, bool* valid) {
+  *valid = true;
+  if (setting == nullptr || *setting == '\0') return 1.0;
+  char* end = nullptr;
+  const double value = std::strtod(setting, &end);
+  if (*end != '\0' || !std::isfinite(value) || value < 0) {
+    *valid = false;
+    return 1.0;
+  }
+  return value;
+}
+
+TerminalConsole::TerminalConsole(TerminalOptions options)
+    : Console(std::make_unique<StandardInput>()),
+      options_(options),
+      keys_from_terminal_(terminal::is_terminal(STDIN_FILENO)),
+      output_is_terminal_(terminal::is_terminal(STDOUT_FILENO)) {}
+
+TerminalOptions TerminalConsole::options_from_environment() {
+  TerminalOptions options;
+  const EncodingChoice choice = encoding_from_environment();
+  options.encoding = choice.encoding;
+  if (choice.unknown_setting) {
+    std::fprintf(stderr,
+                 "ravelin: RAVELIN_ENCODING=%s is neither gbk nor utf-8; using the locale's\n",
+                 std::getenv("RAVELIN_ENCODING"));
+  }
+  bool valid = true;
+  options.sleep_scale = parse_sleep_scale(std::getenv("RAVELIN_SLEEP_SCALE"), &valid);
+  if (!valid) {
+    std::fprintf(stderr, "ravelin: RAVELIN_SLEEP_SCALE=%s is not a number of 0 or more; using 1\n",
+                 std::getenv("RAVELIN_SLEEP_SCALE"));
+  }
+  return options;
+}
+
+void TerminalConsole::emit(std::string_view utf8) {
+  if (options_.encoding == TerminalEncoding::gbk) {
+    terminal::write_all(STDOUT_FILENO, utf8_to_gbk(utf8));
+  } else {
+    terminal::write_all(STDOUT_FILENO, utf8);
+  }
+}
+
+void TerminalConsole::emit_clear() {
+  // A redirected console gets a form feed, as a Windows console does.
+  terminal::write_all(STDOUT_FILENO, output_is_terminal_ ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
+}
+
+int TerminalConsole::next_key() {
+  if (!keys_from_terminal_) {
+    const int byte = input().get();
+    return byte < 0 ? kEnded : byte;
+  }
+  const int key = terminal::read_raw_key(STDIN_FILENO);
+  return key == terminal::kEndOfInput ? kEnded : key;
+}
+
+long long TerminalConsole::scaled(int milliseconds) const {
+  return std::llround(std::min(milliseconds * options_.sleep_scale, kLongestPauseMs));
+}
+
+void TerminalConsole::pause(int milliseconds) {
+  terminal::sleep_for(scaled(milliseconds));
+}
+
+int TerminalConsole::key_within(int milliseconds) {
+  if (!keys_from_terminal_) {
+    // Piped input holds no key presses: the wait runs its course and takes nothing.
+    terminal::sleep_for(scaled(milliseconds));
+    return kNoKey;
+  }
+  const int key = terminal::wait_raw_key(STDIN_FILENO, scaled(milliseconds));
+  if (key == terminal::kEndOfInput) return kEnded;
+  return key;
+}
+
+void TerminalConsole::shell() {
+  terminal::run_shell();
+}
+
+void TerminalConsole::browse(const std::string& url) {
+  terminal::open_in_browser(url);
+}
+
+std::string TerminalConsole::decode_typed(std::string raw) {
+  if (options_.encoding == TerminalEncoding::gbk) return gbk_to_utf8(raw);
+  return raw;
+}
+
+}  // namespace ravelin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/console.h"
+#include "platform/encoding.h"
+
+namespace ravelin {
+
+struct TerminalOptions {
+  TerminalEncoding encoding = TerminalEncoding::utf8;
+  // Factor on every timed pause; 0 means no waiting.
+  double sleep_scale = 1.0;
+};
+
+// RAVELIN_SLEEP_SCALE as a factor: a finite number of at least 0, else the default 1.
+// Sets `valid` to false when a value was given but could not be used.
+double parse_sleep_scale(const char* setting, bool* valid);
+
+// The console on standard input and output. Keys come straight from the terminal when standard
+// input is one, else from the same buffered input as words and lines.
+class TerminalConsole : public Console {
+ public:
+  explicit TerminalConsole(TerminalOptions options);
+
+  // Options from RAVELIN_ENCODING, RAVELIN_SLEEP_SCALE and the locale; a setting that cannot
+  // be used is named on standard error and the default taken.
+  static TerminalOptions options_from_environment();
+
+ protected:
+  void emit(std::string_view utf8) override;
+  void emit_clear() override;
+  int next_key() override;
+  void pause(int milliseconds) override;
+  int key_within(int milliseconds) override;
+  void shell() override;
+  void browse(const std::string& url) override;
+  std::string decode_typed(std::string raw) override;
+
+ private:
+  long long scaled(int milliseconds) const;
+
+  TerminalOptions options_;
+  bool keys_from_terminal_;
+  bool output_is_terminal_;
+};
+
+}  // namespace ravelin

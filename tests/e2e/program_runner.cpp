@@ -1,0 +1,196 @@
+#include "e2e/program_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#if defined(__APPLE__)
+#include <util.h>
+#else
+#include <pty.h>
+#endif
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace ravelin::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int milliseconds_until(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+[[noreturn]] void exec_program(const std::vector<std::string>& environment) {
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(RAVELIN_BINARY), nullptr};
+  execve(RAVELIN_BINARY, argv, envp.data());
+  _exit(127);
+}
+
+int wait_status(pid_t pid, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return -1;
+    if (Clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> pinned_environment(const std::vector<std::string>& settings) {
+  std::vector<std::string> environment = {"LANG=C", "LC_ALL=C", "TERM=xterm", "PATH=/usr/bin:/bin",
+                                          "HOME=/tmp"};
+  environment.insert(environment.end(), settings.begin(), settings.end());
+  return environment;
+}
+
+TerminalProgram::TerminalProgram(const std::vector<std::string>& settings) {
+  if (openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
+  const std::vector<std::string> environment = pinned_environment(settings);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    ioctl(terminal_, TIOCSCTTY, 0);
+    dup2(terminal_, STDIN_FILENO);
+    dup2(terminal_, STDOUT_FILENO);
+    dup2(terminal_, STDERR_FILENO);
+    close(controller_);
+    close(terminal_);
+    exec_program(environment);
+  }
+}
+
+TerminalProgram::~TerminalProgram() {
+  if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (controller_ >= 0) close(controller_);
+  if (terminal_ >= 0) close(terminal_);
+}
+
+void TerminalProgram::type(std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t count = write(controller_, keys.data(), keys.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    keys.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+void TerminalProgram::read_available(int timeout_ms) {
+  pollfd watch{controller_, POLLIN, 0};
+  if (poll(&watch, 1, timeout_ms) <= 0) return;
+  char buffer[4096];
+  const ssize_t count = read(controller_, buffer, sizeof buffer);
+  if (count > 0) output_.append(buffer, static_cast<std::size_t>(count));
+}
+
+bool TerminalProgram::wait_for(std::string_view text, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const std::size_t at = output_.find(text, matched_);
+    if (at != std::string::npos) {
+      matched_ = at + text.size();
+      return true;
+    }
+    if (Clock::now() >= deadline) return false;
+    read_available(std::min(milliseconds_until(deadline), 50));
+  }
+}
+
+bool TerminalProgram::terminal_is_cooked() const {
+  termios settings{};
+  if (tcgetattr(terminal_, &settings) != 0) return false;
+  return (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ICANON) != 0;
+}
+
+bool TerminalProgram::wait_until_cooked(bool cooked, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (terminal_is_cooked() != cooked) {
+    if (Clock::now() >= deadline) return false;
+    read_available(5);
+  }
+  return true;
+}
+
+int TerminalProgram::wait_for_exit(int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      read_available(0);
+      pid_ = -1;
+      return status;
+    }
+    if (Clock::now() >= deadline) return -1;
+    read_available(5);  // keep the terminal drained so the program never blocks on output
+  }
+}
+
+PipeRun run_with_pipe(const std::string& input, const std::vector<std::string>& settings) {
+  PipeRun run;
+  signal(SIGPIPE, SIG_IGN);  // a program that stops reading early must not end the test
+  int to_program[2];
+  int from_program[2];
+  if (pipe(to_program) != 0 || pipe(from_program) != 0) return run;
+  char errors_path[] = "/tmp/ravelin-errors-XXXXXX";
+  const int errors_fd = mkstemp(errors_path);
+  if (errors_fd < 0) return run;
+  unlink(errors_path);
+  const std::vector<std::string> environment = pinned_environment(settings);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(to_program[0], STDIN_FILENO);
+    dup2(from_program[1], STDOUT_FILENO);
+    dup2(errors_fd, STDERR_FILENO);
+    for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) close(fd);
+    exec_program(environment);
+  }
+  close(to_program[0]);
+  close(from_program[1]);
+  // Feed the input from a thread, so a program that writes a lot never blocks us both.
+  std::thread feeder([&] {
+    std::string_view left = input;
+    while (!left.empty()) {
+      const ssize_t count = write(to_program[1], left.data(), left.size());
+      if (count <= 0) break;
+      left.remove_prefix(static_cast<std::size_t>(count));
+    }
+    close(to_program[1]);
+  });
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = read(from_program[0], buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(count));
+  }
+  feeder.join();
+  close(from_program[0]);
+  run.status = wait_status(pid, 60000);
+  lseek(errors_fd, 0, SEEK_SET);
+  for (ssize_t count = 0; (count = read(errors_fd, buffer, sizeof buffer)) > 0;) {
+    run.errors.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(errors_fd);
+  return run;
+}
+
+}  // namespace ravelin::testing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Runs the real program, built beside the tests, with a pinned environment (LANG=C, TERM=xterm
+// and the given RAVELIN_* settings), so no setting of the machine leaks in.
+namespace ravelin::testing {
+
+std::vector<std::string> pinned_environment(const std::vector<std::string>& settings);
+
+// The program on a pseudo-terminal, as a user at a terminal has it.
+class TerminalProgram {
+ public:
+  explicit TerminalProgram(const std::vector<std::string>& settings);
+  ~TerminalProgram();
+  TerminalProgram(const TerminalProgram&) = delete;
+  TerminalProgram& operator=(const TerminalProgram&) = delete;
+
+  void type(std::string_view keys);
+  // Reads output until `text` has appeared since the last match; false after `timeout_ms`.
+  bool wait_for(std::string_view text, int timeout_ms = 10000);
+  // Everything the program wrote.
+  const std::string& output() const { return output_; }
+  // Whether the terminal echoes and buffers lines as a shell expects.
+  bool terminal_is_cooked() const;
+  // Waits until the terminal is in the given state; false after `timeout_ms`.
+  bool wait_until_cooked(bool cooked, int timeout_ms = 10000);
+  // Waits for the program to end and returns its wait status, or -1 after `timeout_ms`.
+  int wait_for_exit(int timeout_ms = 10000);
+
+ private:
+  void read_available(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int controller_ = -1;
+  int terminal_ = -1;
+  std::string output_;
+  std::size_t matched_ = 0;
+};
+
+struct PipeRun {
+  std::string output;
+  std::string errors;  // standard error
+  int status = -1;     // wait status
+};
+
+// The program with `input` on a pipe that then ends, its output captured.
+PipeRun run_with_pipe(const std::string& input, const std::vector<std::string>& settings);
+
+}  // namespace ravelin::testing

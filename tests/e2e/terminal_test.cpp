@@ -1,0 +1,77 @@
+// The program on a real pseudo-terminal: keys without Enter or echo, the terminal always put
+// back, clears as escape sequences, and both encodings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "e2e/program_runner.h"
+
+namespace ravelin::testing {
+namespace {
+
+constexpr const char* kPrompt = "请您输入模式/Please enter the mode:";
+constexpr const char* kClear = "\x1b[H\x1b[2J\x1b[3J";
+
+TEST(Terminal, MenuKeyNeedsNoEnterIsNotEchoedAndEchoComesBackAtExit) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0"});
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  ASSERT_TRUE(program.wait_until_cooked(false)) << "a key read turns echo and lines off";
+  const std::size_t prompt_end = program.output().size();
+  program.type("z");
+  ASSERT_TRUE(program.wait_for("(错误Code:1)"));
+  // Right behind the prompt comes the clear, not the key.
+  EXPECT_EQ(program.output().substr(prompt_end, 11), kClear);
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  program.type("e");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(program.terminal_is_cooked());
+}
+
+TEST(Terminal, CtrlCPutsTheTerminalBack) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8"});
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  ASSERT_TRUE(program.wait_until_cooked(false));
+  program.type("\x03");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_TRUE(program.terminal_is_cooked());
+}
+
+TEST(Terminal, AKeyEndsTheTimedWaitEarly) {
+  // Scaled up so the five seconds would take over eight minutes.
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=100"});
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  program.type("z");
+  ASSERT_TRUE(program.wait_for("Code:1)"));
+  ASSERT_TRUE(program.wait_for("等待 5 秒"));
+  program.type("x");
+  ASSERT_TRUE(program.wait_for(kPrompt)) << "the key ended the wait";
+  program.type("e");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Terminal, GbkTerminalGetsCodePage936Bytes) {
+  TerminalProgram program({"RAVELIN_ENCODING=gbk"});
+  // 请您输入模式 in code page 936.
+  ASSERT_TRUE(
+      program.wait_for("\xc7\xeb\xc4\xfa\xca\xe4\xc8\xeb\xc4\xa3\xca\xbd/Please enter the mode:"));
+  // 欢迎 opens the menu; no UTF-8 of it anywhere.
+  EXPECT_EQ(program.output().rfind("\xbb\xb6\xd3\xad", 0), 0U);
+  EXPECT_EQ(program.output().find("欢迎"), std::string::npos);
+  program.type("e");
+  EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST(Terminal, LocaleDecidesWhenTheEncodingIsNotSet) {
+  TerminalProgram program({});  // LANG=C: UTF-8
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  program.type("e");
+  EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+}  // namespace
+}  // namespace ravelin::testing

@@ -1,0 +1,49 @@
+#include "support/scripted_console.h"
+
+#include "app/text.h"
+
+namespace ravelin::testing {
+
+ScriptedConsole::ScriptedConsole(std::string keys, std::string input)
+    : Console(std::make_unique<StringSource>(std::move(input))), keys_(keys.begin(), keys.end()) {
+  set_chinese_prompts(console_prompts_in_chinese);
+}
+
+std::vector<std::string> ScriptedConsole::screens() const {
+  std::vector<std::string> result(1);
+  for (char c : transcript_) {
+    if (c == '\f') {
+      result.emplace_back();
+    } else {
+      result.back() += c;
+    }
+  }
+  return result;
+}
+
+int ScriptedConsole::next_key() {
+  output_at_key.push_back(transcript_.size());
+  if (keys_.empty()) return kEnded;
+  const unsigned char key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+int ScriptedConsole::key_within(int milliseconds) {
+  sleeps.push_back(milliseconds);
+  ++timed_wait_ticks;
+  return kNoKey;
+}
+
+std::string expected_timed_wait(bool chinese) {
+  std::string text;
+  for (int left = 5; left >= 0; --left) {
+    if (left != 5) text += '\r';
+    text += chinese
+                ? "等待 " + std::to_string(left) + " 秒，按任意键继续 ..."
+                : "Waiting for " + std::to_string(left) + " seconds, press a key to continue ...";
+  }
+  return text + "\n";
+}
+
+}  // namespace ravelin::testing
