@@ -26,6 +26,9 @@ TEST(Terminal, MenuKeyNeedsNoEnterIsNotEchoedAndEchoComesBackAtExit) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(program.terminal_is_cooked());
+  // The last menu stays, and the shell's prompt gets a line of its own.
+  const std::string ending = std::string(kPrompt) + "\r\n";
+  EXPECT_EQ(program.output().substr(program.output().size() - ending.size()), ending);
 }
 
 TEST(Terminal, CtrlCPutsTheTerminalBack) {
