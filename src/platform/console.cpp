@@ -30,7 +30,6 @@ void Console::wait_key() {
 }
 
 unsigned char Console::read_key() {
-  flush();
   const int key = next_key();
   if (key < 0) end_of_input();
   return static_cast<unsigned char>(key);
@@ -51,7 +50,6 @@ void Console::timed_wait() {
   const bool in_chinese = chinese();
   write(timed_wait_text(in_chinese, kTimedWaitSeconds));
   for (int left = kTimedWaitSeconds; left > 0; --left) {
-    flush();
     const int key = key_within(1000);
     if (key == kEnded) end_of_input();
     if (key != kNoKey) break;

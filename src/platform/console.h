@@ -64,10 +64,12 @@ class Console {
 
   virtual void emit(std::string_view utf8) = 0;
   virtual void emit_clear() = 0;
-  // The next key as a byte, or kEnded.
+  // The next key as a byte, or kEnded. Calls flush() once a key can be taken, so that nothing
+  // typed after the prompt appears can miss the key read.
   virtual int next_key() = 0;
   virtual void pause(int milliseconds) = 0;
-  // Waits up to `milliseconds` for a key: the byte taken, kNoKey or kEnded.
+  // Waits up to `milliseconds` for a key: the byte taken, kNoKey or kEnded. Flushes like
+  // next_key().
   virtual int key_within(int milliseconds) = 0;
   virtual void shell() = 0;
   virtual void browse(const std::string& url) = 0;

@@ -68,23 +68,6 @@ void restore_at_exit() {
   restore_now();
 }
 
-// Key mode for the length of one read.
-class KeyMode {
- public:
-  explicit KeyMode(int fd) {
-    if (tcgetattr(fd, &saved_settings) != 0) return;
-    raw_fd = fd;
-    raw_active = 1;
-    apply_key_mode();
-  }
-  ~KeyMode() {
-    restore_now();
-    raw_active = 0;
-  }
-  KeyMode(const KeyMode&) = delete;
-  KeyMode& operator=(const KeyMode&) = delete;
-};
-
 int read_one_byte(int fd) {
   unsigned char byte = 0;
   for (;;) {
@@ -113,6 +96,18 @@ bool is_terminal(int fd) {
   return isatty(fd) == 1;
 }
 
+KeyMode::KeyMode(int fd) {
+  if (tcgetattr(fd, &saved_settings) != 0) return;
+  raw_fd = fd;
+  raw_active = 1;
+  apply_key_mode();
+}
+
+KeyMode::~KeyMode() {
+  restore_now();
+  raw_active = 0;
+}
+
 void install_restore_handlers() {
   static bool installed = false;
   if (installed) return;
@@ -135,13 +130,11 @@ void install_restore_handlers() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
-int read_raw_key(int fd) {
-  const KeyMode mode(fd);
+int read_key_byte(int fd) {
   return read_one_byte(fd);
 }
 
-int wait_raw_key(int fd, long long milliseconds) {
-  const KeyMode mode(fd);
+int wait_key_byte(int fd, long long milliseconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {

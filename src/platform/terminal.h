@@ -16,10 +16,20 @@ void install_restore_handlers();
 inline constexpr int kNoKey = -1;       // the wait ran out first
 inline constexpr int kEndOfInput = -2;  // the terminal has gone
 
-// Reads one key with echo and line buffering off for this read only.
-int read_raw_key(int fd);
-// Waits up to `milliseconds` for a key in the same mode; a key that comes is consumed.
-int wait_raw_key(int fd, long long milliseconds);
+// Echo and line buffering off while it lives, for the key reads made meanwhile; signals stay
+// on, so Ctrl-C and Ctrl-Z still work. The terminal's settings come back however it ends.
+class KeyMode {
+ public:
+  explicit KeyMode(int fd);
+  ~KeyMode();
+  KeyMode(const KeyMode&) = delete;
+  KeyMode& operator=(const KeyMode&) = delete;
+};
+
+// Reads one key (make it inside a KeyMode).
+int read_key_byte(int fd);
+// Waits up to `milliseconds` for a key; a key that comes is consumed.
+int wait_key_byte(int fd, long long milliseconds);
 
 // Blocks for the given time; a signal does not cut it short.
 void sleep_for(long long milliseconds);

@@ -80,10 +80,14 @@ void TerminalConsole::emit_clear() {
 
 int TerminalConsole::next_key() {
   if (!keys_from_terminal_) {
+    flush();
     const int byte = input().get();
     return byte < 0 ? kEnded : byte;
   }
-  const int key = terminal::read_raw_key(STDIN_FILENO);
+  // Key mode first, then the prompt: a key pressed as soon as the prompt shows is never echoed.
+  const terminal::KeyMode mode(STDIN_FILENO);
+  flush();
+  const int key = terminal::read_key_byte(STDIN_FILENO);
   return key == terminal::kEndOfInput ? kEnded : key;
 }
 
@@ -98,10 +102,13 @@ void TerminalConsole::pause(int milliseconds) {
 int TerminalConsole::key_within(int milliseconds) {
   if (!keys_from_terminal_) {
     // Piped input holds no key presses: the wait runs its course and takes nothing.
+    flush();
     terminal::sleep_for(scaled(milliseconds));
     return kNoKey;
   }
-  const int key = terminal::wait_raw_key(STDIN_FILENO, scaled(milliseconds));
+  const terminal::KeyMode mode(STDIN_FILENO);
+  flush();
+  const int key = terminal::wait_key_byte(STDIN_FILENO, scaled(milliseconds));
   if (key == terminal::kEndOfInput) return kEnded;
   return key;
 }

@@ -120,15 +120,6 @@ bool TerminalProgram::terminal_is_cooked() const {
   return (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ICANON) != 0;
 }
 
-bool TerminalProgram::wait_until_cooked(bool cooked, int timeout_ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (terminal_is_cooked() != cooked) {
-    if (Clock::now() >= deadline) return false;
-    read_available(5);
-  }
-  return true;
-}
-
 int TerminalProgram::wait_for_exit(int timeout_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {

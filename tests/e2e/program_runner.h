@@ -27,8 +27,6 @@ class TerminalProgram {
   const std::string& output() const { return output_; }
   // Whether the terminal echoes and buffers lines as a shell expects.
   bool terminal_is_cooked() const;
-  // Waits until the terminal is in the given state; false after `timeout_ms`.
-  bool wait_until_cooked(bool cooked, int timeout_ms = 10000);
   // Waits for the program to end and returns its wait status, or -1 after `timeout_ms`.
   int wait_for_exit(int timeout_ms = 10000);
 

@@ -14,13 +14,15 @@ constexpr const char* kClear = "\x1b[H\x1b[2J\x1b[3J";
 TEST(Terminal, MenuKeyNeedsNoEnterIsNotEchoedAndEchoComesBackAtExit) {
   TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0"});
   ASSERT_TRUE(program.wait_for(kPrompt));
-  ASSERT_TRUE(program.wait_until_cooked(false)) << "a key read turns echo and lines off";
+  // Key mode is on before the prompt shows, so no key typed after it can be echoed.
+  ASSERT_FALSE(program.terminal_is_cooked());
   const std::size_t prompt_end = program.output().size();
   program.type("z");
   ASSERT_TRUE(program.wait_for("(错误Code:1)"));
   // Right behind the prompt comes the clear, not the key.
   EXPECT_EQ(program.output().substr(prompt_end, 11), kClear);
   ASSERT_TRUE(program.wait_for(kPrompt));
+  EXPECT_FALSE(program.terminal_is_cooked());
   program.type("e");
   const int status = program.wait_for_exit();
   ASSERT_TRUE(WIFEXITED(status));
@@ -34,7 +36,7 @@ TEST(Terminal, MenuKeyNeedsNoEnterIsNotEchoedAndEchoComesBackAtExit) {
 TEST(Terminal, CtrlCPutsTheTerminalBack) {
   TerminalProgram program({"RAVELIN_ENCODING=utf-8"});
   ASSERT_TRUE(program.wait_for(kPrompt));
-  ASSERT_TRUE(program.wait_until_cooked(false));
+  ASSERT_FALSE(program.terminal_is_cooked());
   program.type("\x03");
   const int status = program.wait_for_exit();
   ASSERT_TRUE(WIFSIGNALED(status));
