@@ -23,10 +23,11 @@ void write_entry(Console& console, int number) {
   console.write_line(in_display_language(main_menu_text::kEntryLabels.at(number - 1)));
 }
 
-// The entries of the last test of a pass, which are exclusive: the first match runs its
-// screen. Returns false when the key matched none of them.
-bool run_selected_screen(Console& console, MainLoopState& state, const MenuScreens& screens,
-                         unsigned char key, bool* exit_requested) {
+enum class Selection { screen_ran, exit, none };
+
+// The entries of the last test of a pass, which are exclusive: the first match runs its screen.
+Selection run_selected_screen(Console& console, MainLoopState& state, const MenuScreens& screens,
+                              unsigned char key) {
   if (key == key_of(UI1)) {
     screens.word_search(console, state);  // it has just cleared the screen
     state.menu_handled = 1;
@@ -44,7 +45,7 @@ bool run_selected_screen(Console& console, MainLoopState& state, const MenuScree
     state.menu_handled = 1;
     console.clear_screen();
   } else if (key == key_of(UI5)) {
-    *exit_requested = true;
+    return Selection::exit;
   } else if (key == key_of(UI7)) {
     screens.settings(console);
     console.clear_screen();
@@ -52,9 +53,9 @@ bool run_selected_screen(Console& console, MainLoopState& state, const MenuScree
     screens.admin_console(console, state);
     console.clear_screen();
   } else {
-    return false;
+    return Selection::none;
   }
-  return true;
+  return Selection::screen_ran;
 }
 
 }  // namespace
@@ -96,11 +97,9 @@ void main_menu_loop(Console& console, MainLoopState& state, const MenuScreens& s
       state.menu_handled = 1;
     }
 
-    bool exit_requested = false;
-    if (run_selected_screen(console, state, screens, key, &exit_requested)) {
-      if (exit_requested) return;
-      continue;
-    }
+    const Selection selection = run_selected_screen(console, state, screens, key);
+    if (selection == Selection::exit) return;
+    if (selection == Selection::screen_ran) continue;
     // One unmatched key after a screen that set the flag is forgiven silently.
     if (state.menu_handled != 0) {
       state.menu_handled = 0;

@@ -3,6 +3,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#if defined(__APPLE__)
+#include <xlocale.h>  // nl_langinfo_l
+#endif
 
 #include <algorithm>
 #include <array>

@@ -68,11 +68,18 @@ void restore_at_exit() {
   restore_now();
 }
 
+// In key mode the terminal no longer turns its end-of-file character (Ctrl-D) into the end of
+// the input, so a key read does: Ctrl-D ends Ravelin at a menu as at any typed question.
+bool is_end_of_file_key(unsigned char byte) {
+  const cc_t end_key = saved_settings.c_cc[VEOF];
+  return raw_active != 0 && end_key != _POSIX_VDISABLE && byte == end_key;
+}
+
 int read_one_byte(int fd) {
   unsigned char byte = 0;
   for (;;) {
     const ssize_t count = read(fd, &byte, 1);
-    if (count == 1) return byte;
+    if (count == 1) return is_end_of_file_key(byte) ? kEndOfInput : byte;
     if (count < 0 && errno == EINTR) continue;
     return kEndOfInput;
   }

@@ -44,6 +44,17 @@ TEST(Terminal, CtrlCPutsTheTerminalBack) {
   EXPECT_TRUE(program.terminal_is_cooked());
 }
 
+TEST(Terminal, CtrlDAtAMenuEndsTheInput) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8"});
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  program.type("\x04");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(program.terminal_is_cooked());
+  EXPECT_EQ(program.output().find("Code:"), std::string::npos) << "not taken as a stray key";
+}
+
 TEST(Terminal, AKeyEndsTheTimedWaitEarly) {
   // Scaled up so the five seconds would take over eight minutes.
   TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=100"});
