@@ -93,6 +93,10 @@ void TerminalProgram::type(std::string_view keys) {
   }
 }
 
+void TerminalProgram::send_signal(int signal_number) {
+  if (pid_ > 0) kill(pid_, signal_number);
+}
+
 void TerminalProgram::read_available(int timeout_ms) {
   pollfd watch{controller_, POLLIN, 0};
   if (poll(&watch, 1, timeout_ms) <= 0) return;

@@ -21,6 +21,7 @@ class TerminalProgram {
   TerminalProgram& operator=(const TerminalProgram&) = delete;
 
   void type(std::string_view keys);
+  void send_signal(int signal_number);
   // Reads output until `text` has appeared since the last match; false after `timeout_ms`.
   bool wait_for(std::string_view text, int timeout_ms = 10000);
   // Everything the program wrote.

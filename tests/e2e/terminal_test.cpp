@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
+#include <string>
+
 #include "e2e/program_runner.h"
 
 namespace ravelin::testing {
@@ -33,16 +36,29 @@ TEST(Terminal, MenuKeyNeedsNoEnterIsNotEchoedAndEchoComesBackAtExit) {
   EXPECT_EQ(program.output().substr(program.output().size() - ending.size()), ending);
 }
 
-TEST(Terminal, CtrlCPutsTheTerminalBack) {
+class TerminalSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalSignal, PutsTheTerminalBackBeforeTheProgramDies) {
   TerminalProgram program({"RAVELIN_ENCODING=utf-8"});
   ASSERT_TRUE(program.wait_for(kPrompt));
   ASSERT_FALSE(program.terminal_is_cooked());
-  program.type("\x03");
+  if (GetParam() == SIGINT) {
+    program.type("\x03");  // Ctrl-C
+  } else {
+    program.send_signal(GetParam());
+  }
   const int status = program.wait_for_exit();
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_EQ(WTERMSIG(status), GetParam());
   EXPECT_TRUE(program.terminal_is_cooked());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGINT    ? "Interrupt"
+                                              : info.param == SIGTERM ? "Terminate"
+                                                                      : "HangUp");
+                         });
 
 TEST(Terminal, CtrlDAtAMenuEndsTheInput) {
   TerminalProgram program({"RAVELIN_ENCODING=utf-8"});
