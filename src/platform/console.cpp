@@ -29,8 +29,21 @@ void Console::wait_key() {
   write("\n");
 }
 
+template <typename Read>
+int Console::in_key_mode(Read read) {
+  struct Scope {
+    Console& console;
+    explicit Scope(Console& c) : console(c) { console.enter_key_mode(); }
+    ~Scope() { console.leave_key_mode(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  } scope(*this);
+  flush();
+  return read();
+}
+
 unsigned char Console::read_key() {
-  const int key = next_key();
+  const int key = in_key_mode([this] { return next_key(); });
   if (key < 0) end_of_input();
   return static_cast<unsigned char>(key);
 }
@@ -50,7 +63,7 @@ void Console::timed_wait() {
   const bool in_chinese = chinese();
   write(timed_wait_text(in_chinese, kTimedWaitSeconds));
   for (int left = kTimedWaitSeconds; left > 0; --left) {
-    const int key = key_within(1000);
+    const int key = in_key_mode([this] { return key_within(1000); });
     if (key == kEnded) end_of_input();
     if (key != kNoKey) break;
     write("\r" + timed_wait_text(in_chinese, left - 1));

@@ -64,12 +64,14 @@ class Console {
 
   virtual void emit(std::string_view utf8) = 0;
   virtual void emit_clear() = 0;
-  // The next key as a byte, or kEnded. Calls flush() once a key can be taken, so that nothing
-  // typed after the prompt appears can miss the key read.
+  // Around every key read; the pending output goes out in between, so the prompt appears only
+  // once keys can be taken (and a key typed at once is never echoed).
+  virtual void enter_key_mode() {}
+  virtual void leave_key_mode() {}
+  // The next key as a byte, or kEnded.
   virtual int next_key() = 0;
   virtual void pause(int milliseconds) = 0;
-  // Waits up to `milliseconds` for a key: the byte taken, kNoKey or kEnded. Flushes like
-  // next_key().
+  // Waits up to `milliseconds` for a key: the byte taken, kNoKey or kEnded.
   virtual int key_within(int milliseconds) = 0;
   virtual void shell() = 0;
   virtual void browse(const std::string& url) = 0;
@@ -78,6 +80,9 @@ class Console {
 
  private:
   bool chinese() const { return chinese_ && chinese_(); }
+  // Key mode on, then the pending output out, then `read`; key mode off however it ends.
+  template <typename Read>
+  int in_key_mode(Read read);
   [[noreturn]] void end_of_input();
 
   InputBuffer input_;

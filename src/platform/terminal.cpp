@@ -75,16 +75,6 @@ bool is_end_of_file_key(unsigned char byte) {
   return raw_active != 0 && end_key != _POSIX_VDISABLE && byte == end_key;
 }
 
-int read_one_byte(int fd) {
-  unsigned char byte = 0;
-  for (;;) {
-    const ssize_t count = read(fd, &byte, 1);
-    if (count == 1) return is_end_of_file_key(byte) ? kEndOfInput : byte;
-    if (count < 0 && errno == EINTR) continue;
-    return kEndOfInput;
-  }
-}
-
 void ignore_signal(int signal_number, struct sigaction* previous) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -98,6 +88,16 @@ void reset_signals_for_child() {
 }
 
 }  // namespace
+
+int read_key_byte(int fd) {
+  unsigned char byte = 0;
+  for (;;) {
+    const ssize_t count = read(fd, &byte, 1);
+    if (count == 1) return is_end_of_file_key(byte) ? kEndOfInput : byte;
+    if (count < 0 && errno == EINTR) continue;
+    return kEndOfInput;
+  }
+}
 
 bool is_terminal(int fd) {
   return isatty(fd) == 1;
@@ -137,10 +137,6 @@ void install_restore_handlers() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
-int read_key_byte(int fd) {
-  return read_one_byte(fd);
-}
-
 int wait_key_byte(int fd, long long milliseconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
@@ -152,7 +148,7 @@ int wait_key_byte(int fd, long long milliseconds) {
     const int ready = poll(&watch, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return ready == 0 ? kNoKey : kEndOfInput;
-    return read_one_byte(fd);
+    return read_key_byte(fd);
   }
 }
 

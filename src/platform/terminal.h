@@ -26,7 +26,7 @@ class KeyMode {
   KeyMode& operator=(const KeyMode&) = delete;
 };
 
-// Reads one key (make it inside a KeyMode).
+// Reads one key (inside a KeyMode); the terminal's end-of-file key counts as the end.
 int read_key_byte(int fd);
 // Waits up to `milliseconds` for a key; a key that comes is consumed.
 int wait_key_byte(int fd, long long milliseconds);

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/terminal.h"
-
 namespace ravelin {
 namespace {
 
@@ -78,15 +76,19 @@ void TerminalConsole::emit_clear() {
   terminal::write_all(STDOUT_FILENO, output_is_terminal_ ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
 }
 
+void TerminalConsole::enter_key_mode() {
+  if (keys_from_terminal_) key_mode_.emplace(STDIN_FILENO);
+}
+
+void TerminalConsole::leave_key_mode() {
+  key_mode_.reset();
+}
+
 int TerminalConsole::next_key() {
   if (!keys_from_terminal_) {
-    flush();
     const int byte = input().get();
     return byte < 0 ? kEnded : byte;
   }
-  // Key mode first, then the prompt: a key pressed as soon as the prompt shows is never echoed.
-  const terminal::KeyMode mode(STDIN_FILENO);
-  flush();
   const int key = terminal::read_key_byte(STDIN_FILENO);
   return key == terminal::kEndOfInput ? kEnded : key;
 }
@@ -102,12 +104,9 @@ void TerminalConsole::pause(int milliseconds) {
 int TerminalConsole::key_within(int milliseconds) {
   if (!keys_from_terminal_) {
     // Piped input holds no key presses: the wait runs its course and takes nothing.
-    flush();
     terminal::sleep_for(scaled(milliseconds));
     return kNoKey;
   }
-  const terminal::KeyMode mode(STDIN_FILENO);
-  flush();
   const int key = terminal::wait_key_byte(STDIN_FILENO, scaled(milliseconds));
   if (key == terminal::kEndOfInput) return kEnded;
   return key;

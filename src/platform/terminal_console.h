@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/console.h"
 #include "platform/encoding.h"
+#include "platform/terminal.h"
 
 namespace ravelin {
 
@@ -28,6 +31,8 @@ class TerminalConsole : public Console {
  protected:
   void emit(std::string_view utf8) override;
   void emit_clear() override;
+  void enter_key_mode() override;
+  void leave_key_mode() override;
   int next_key() override;
   void pause(int milliseconds) override;
   int key_within(int milliseconds) override;
@@ -41,6 +46,7 @@ class TerminalConsole : public Console {
   TerminalOptions options_;
   bool keys_from_terminal_;
   bool output_is_terminal_;
+  std::optional<terminal::KeyMode> key_mode_;
 };
 
 }  // namespace ravelin

@@ -22,7 +22,6 @@ std::vector<std::string> ScriptedConsole::screens() const {
 }
 
 int ScriptedConsole::next_key() {
-  flush();
   output_at_key.push_back(transcript_.size());
   if (keys_.empty()) return kEnded;
   const unsigned char key = keys_.front();
@@ -31,7 +30,6 @@ int ScriptedConsole::next_key() {
 }
 
 int ScriptedConsole::key_within(int milliseconds) {
-  flush();
   sleeps.push_back(milliseconds);
   ++timed_wait_ticks;
   return kNoKey;
