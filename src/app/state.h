@@ -55,6 +55,7 @@ struct MainLoopState {
   bool admin_mode = false;      // a login succeeded; lasts for the run
   bool ui_key_enabled = false;  // the console unlocked the key rebinding entry
   int menu_handled = 0;         // forgives the next unmatched menu key
+  std::string query_word;       // the word search's last word
   int error_count = 0;          // unmatched menu keys so far
   std::string console_lang = "S_CHINESE";
   int account_ok = 0;

@@ -2,7 +2,9 @@
 
 namespace ravelin {
 
-// Not built yet: the menu key comes straight back to the menu.
-void help(Console& /*console*/) {}
+void help(Console& console) {
+  for (const Text& line : help_text::kLines) console.write_line(in_display_language(line));
+  console.wait_key();
+}
 
 }  // namespace ravelin

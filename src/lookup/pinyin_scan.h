@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+
+namespace ravelin {
+
+// What one pass over a data file found.
+struct ScanResult {
+  bool found = false;             // a token equalled the query (or everything was selected)
+  std::size_t records_written = 0;  // records whose character went to the output
+};
+
+// The records of a data file are runs of tokens separated by white space, each ended by a
+// "/" token; a record's character is the token before its "/". Scans `data` from where it
+// stands to its end and appends, for every record holding a token equal to `query` (every
+// record when `select_all`), that character's bytes and one blank to `characters`, in file
+// order. Bytes are compared and copied as they are: no decoding happens here.
+//
+// The file is read in large blocks and searched in place, so the cost is about one pass over
+// the bytes and the memory is one block (plus the longest token, should a token be longer
+// than a block), whatever the size of the file.
+inline constexpr std::size_t kScanBlockSize = std::size_t{256} * 1024;
+ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
+                        std::string& characters, std::size_t block_size = kScanBlockSize);
+
+}  // namespace ravelin

@@ -1,0 +1,143 @@
+#include "lookup/pinyin_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ravelin {
+namespace {
+
+struct ScanCase {
+  const char* name;
+  std::string data;
+  std::string query;
+  bool select_all;
+  std::string written;
+  bool found;
+};
+
+void PrintTo(const ScanCase& scan_case, std::ostream* out) { *out << scan_case.name; }
+
+class ScanRecordsTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanRecordsTest, WritesTheCharactersOfTheSelectedRecords) {
+  const ScanCase& scan_case = GetParam();
+  std::istringstream data(scan_case.data);
+  std::string written;
+  const ScanResult result =
+      scan_records(data, scan_case.query, scan_case.select_all, written);
+  EXPECT_EQ(written, scan_case.written);
+  EXPECT_EQ(result.found, scan_case.found);
+}
+
+// Characters are stored as code page 936 bytes: 八 is B0 CB, 把 B0 D1.
+const std::string kBa = "\xB0\xCB";
+const std::string kBa3 = "\xB0\xD1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, ScanRecordsTest,
+    ::testing::Values(
+        ScanCase{"three records in file order", "ba A /\nma B /\nba C /\nba pa D /\n", "ba",
+                 false, "A C D ", true},
+        ScanCase{"a key twice in one record writes it once", "ba ba ba X / ma Y /", "ba", false,
+                 "X ", true},
+        ScanCase{"the key may be any token of the record, its character too",
+                 "ba " + kBa + " /\nba " + kBa3 + " /\n", kBa3, false, kBa3 + " ", true},
+        ScanCase{"any white space separates, lines mean nothing",
+                 "ba\tA\r\n/\x0b" "ma\x0c" "B /ba C/ ba\n\nD\n/", "ba", false, "A D ", true},
+        ScanCase{"a substring of a token is no match", "bai A / aba B / ba/ C /", "ba", false,
+                 "", false},
+        ScanCase{"letter case counts", "ba A /", "Ba", false, "", false},
+        ScanCase{"a query of / selects every record", "ba A / ma B /", "/", false, "A B ", true},
+        ScanCase{"an empty record is never selected by a key", "ba A / / ma B /", "ba", false,
+                 "A ", true},
+        ScanCase{"selecting everything writes an empty record as /", "ba A / / ma B /", "/", false,
+                 "A / B ", true},
+        ScanCase{"a leading / writes the empty token", "/ ba A /", "/", false, " A ", true},
+        ScanCase{"a match after the last / is found but not written", "ba A / ma B ba", "ba",
+                 false, "A ", true},
+        ScanCase{"only a match after the last /", "ma A / ba", "ba", false, "", true},
+        ScanCase{"the last token counts without white space after it", "ma A / ba B /", "/",
+                 false, "A B ", true},
+        ScanCase{"select all lists every record", "ba A / ma B / zz", "vantery", true, "A B ",
+                 true},
+        ScanCase{"select all over white space only finds nothing", " \n\t ", "vantery", true, "",
+                 false},
+        ScanCase{"an empty file", "", "ba", false, "", false},
+        ScanCase{"an empty query matches nothing", "ba A /", "", false, "", false},
+        ScanCase{"a query with white space matches nothing", "ba A /", "ba A", false, "", false}),
+    [](const ::testing::TestParamInfo<ScanCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
+// The scan as the record syntax defines it, one token at a time.
+ScanResult reference_scan(const std::string& data, const std::string& query, bool select_all,
+                          std::string& written) {
+  std::istringstream in(data);
+  ScanResult result;
+  std::string token;
+  std::string previous;
+  bool selected = false;
+  while (in >> token) {
+    if (token == query || select_all) {
+      selected = true;
+      result.found = true;
+    }
+    if (selected && token == "/") {
+      written += previous + " ";
+      ++result.records_written;
+      selected = false;
+    }
+    previous = token;
+  }
+  return result;
+}
+
+std::string random_token(std::mt19937& random) {
+  static const std::string kKeys[] = {"ba", "ba1", "ma", "/", "bai", kBa, kBa3, "x"};
+  const auto pick = random() % 20;
+  if (pick < 8) return kKeys[pick];
+  if (pick == 8) return std::string(1 + random() % 100, 'q');  // often longer than a block
+  return std::string(1 + random() % 12, static_cast<char>('a' + random() % 26));
+}
+
+std::string random_space(std::mt19937& random) {
+  static const std::string kSpaces = " \t\n\v\f\r";
+  return std::string(1 + random() % 3, kSpaces[random() % kSpaces.size()]);
+}
+
+// Small blocks, so that records, long tokens and runs of white space fall across the block
+// boundaries in every way.
+TEST(ScanRecordsBlocksTest, AgreesWithTheTokenByTokenReading) {
+  std::mt19937 random(20261212);
+  for (int file = 0; file < 40; ++file) {
+    const std::size_t block_size = 8 + random() % 64;
+    std::string data;
+    if (file % 2 == 1) data += random_space(random);
+    while (data.size() < 20000) {
+      data += random_token(random);
+      data += random_space(random);
+      if (random() % 50 == 0) data += std::string(block_size, ' ');
+    }
+    data += random_token(random);  // sometimes a last token with no white space after it
+    for (const std::string& query : std::vector<std::string>{"ba", "/", "x", "qqq", kBa}) {
+      for (const bool select_all : {false, true}) {
+        std::string expected;
+        const ScanResult want = reference_scan(data, query, select_all, expected);
+        std::istringstream in(data);
+        std::string written;
+        const ScanResult got = scan_records(in, query, select_all, written, block_size);
+        ASSERT_EQ(written, expected) << "file " << file << " query " << query;
+        ASSERT_EQ(got.found, want.found) << "file " << file << " query " << query;
+        ASSERT_EQ(got.records_written, want.records_written);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ravelin
