@@ -1,0 +1,344 @@
+#include "lookup/word_search.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "lookup/cc_cedict.h"
+#include "lookup/help.h"
+#include "platform/encoding.h"
+#include "support/scripted_console.h"
+
+namespace ravelin {
+namespace {
+
+using testing::run_script;
+using testing::ScriptedConsole;
+
+constexpr const char* kToneless =
+    "ba 八 /\n"
+    "ba 把 /\n"
+    "ma 妈 /\n"
+    "lv 绿 /\n";
+constexpr const char* kTone =
+    "ba1 八 /\n"
+    "ba3 把 /\n"
+    "ma1 妈 /\n";
+
+// Runs each test in a folder of its own, with small data files written in code page 936;
+// the data-folder fallback points at a folder that does not exist.
+class LookupFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_settings();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ravelin-lookup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    setenv("RAVELIN_DATA_DIR", (folder_ / "elsewhere").c_str(), 1);
+    write_data(kTonelessFile, kToneless);
+    write_data(kToneFile, kTone);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+    unsetenv("RAVELIN_DATA_DIR");
+    reset_settings();
+  }
+
+  void write_data(std::string_view name, std::string_view utf8,
+                  const std::filesystem::path& where = {}) {
+    const std::filesystem::path place = where.empty() ? folder_ : where;
+    std::filesystem::create_directories(place);
+    std::ofstream(place / std::string(name), std::ios::binary) << utf8_to_gbk(utf8);
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
+
+// The prompt screen in each language.
+constexpr const char* kEnglishPrompt =
+    "Please enter the pinyin you want to find (please enter back or return if you don't want to "
+    "find)\n"
+    "Data source:cc_cedict [Pinyin Data] \n"
+    "\n"
+    "(instruction mode: enter /help to view instruction help.Please use the letter v instead of "
+    "the letter ü)\n"
+    "\n"
+    "Please input Pinyin(Chinese):";
+constexpr const char* kChinesePrompt =
+    "请输入你要查找的拼音(退出请输入back或者return)\n"
+    "数据来源：cc_cedict [Pinyin Data] \n"
+    "\n"
+    "（小贴士:指令模式可输入/help可以查看指令帮助，请使用字母 v 代替字母 ü） \n"
+    "\n"
+    "请输入拼音:";
+
+class WordSearchTest : public LookupFixture {
+ protected:
+  // Runs the mode on `input` with one key for each pause; the screens it showed.
+  std::vector<std::string> run(const std::string& input, std::size_t pauses = 8) {
+    ScriptedConsole console(std::string(pauses, ' '), input);
+    returned_ = run_script([&] { word_search_mode(console, state_); });
+    return console.screens();
+  }
+
+  MainLoopState state_;
+  bool returned_ = false;
+};
+
+TEST_F(WordSearchTest, EnglishResultScreen) {
+  lan = 0;
+  const auto screens = run("ba back");
+  ASSERT_TRUE(returned_);
+  ASSERT_EQ(screens.size(), 5U);
+  EXPECT_EQ(screens[1], kEnglishPrompt);
+  EXPECT_EQ(screens[2], std::string(kEnglishPrompt) +
+                            "ba\n"
+                            "\n"
+                            "Chinese characters have:\n"
+                            "\n"
+                            "八 把 \n"
+                            "--------------------------------\n"
+                            "\n"
+                            "Press any key to continue . . .\n"
+                            "\n");
+  EXPECT_EQ(screens[3], kEnglishPrompt);
+  EXPECT_EQ(screens[4], "") << "back clears the screen for the menu";
+  EXPECT_EQ(state_.menu_handled, 1);
+  EXPECT_EQ(state_.query_word, "back");
+}
+
+TEST_F(WordSearchTest, ChineseNotFoundScreenWithTheAdministratorLine) {
+  state_.admin_mode = true;
+  const auto screens = run("qqqzzz back");
+  ASSERT_EQ(screens.size(), 5U);
+  EXPECT_EQ(screens[2], std::string(kChinesePrompt) +
+                            "qqqzzz\n"
+                            "\n"
+                            "数据库找到符合标准汉字有:\n"
+                            "\n"
+                            "很抱歉,未找到\n"
+                            "\n"
+                            "如果是未收录状态，请发送邮件给 dictionary@vantery.example\n"
+                            "--------------------------------\n"
+                            "\n"
+                            "测试管理员你好!请知道现在有0字\n"
+                            "\n"
+                            "请按任意键继续. . .\n"
+                            "\n");
+}
+
+TEST_F(WordSearchTest, AdministratorLineCountsTheCharactersOfEveryListing) {
+  state_.admin_mode = true;
+  const auto screens = run("ba all tone help tone back");
+  ASSERT_EQ(screens.size(), 16U);
+  EXPECT_NE(screens[2].find("八 把 \n--------------------------------\n\n测试管理员你好!请知道现在有2字\n"),
+            std::string::npos);
+  EXPECT_NE(screens[4].find("八 把 妈 绿 \n--------------------------------\n\n"
+                            "测试管理员你好!请知道现在有4字\n"),
+            std::string::npos);
+  for (const std::size_t command : {6U, 10U, 12U}) {
+    EXPECT_EQ(screens[command].find("测试管理员"), std::string::npos) << command;
+  }
+}
+
+struct ToneCase {
+  int language;
+  const char* on;
+  const char* off;
+};
+
+void PrintTo(const ToneCase& tone_case, std::ostream* out) { *out << "lan " << tone_case.language; }
+
+class ToneMessageTest : public WordSearchTest, public ::testing::WithParamInterface<ToneCase> {};
+
+TEST_P(ToneMessageTest, ToneSwitchesOnThenOff) {
+  lan = GetParam().language;
+  const auto screens = run("tone tone back");
+  ASSERT_TRUE(returned_);
+  // Each tone command: its echo and message, then the cleared screen before the next prompt.
+  ASSERT_EQ(screens.size(), 9U);
+  const bool chinese = lan == 1;
+  const std::string echo = std::string(chinese ? kChinesePrompt : kEnglishPrompt) + "tone\n\n" +
+                           (chinese ? "数据库找到符合标准汉字有:" : "Chinese characters have:") +
+                           "\n\n";
+  const std::string pause = chinese ? "请按任意键继续. . .\n" : "Press any key to continue . . .\n";
+  EXPECT_EQ(screens[2], echo + GetParam().on + "\n\n" + pause);
+  EXPECT_EQ(screens[5], echo + GetParam().off + "\n\n" + pause);
+  EXPECT_EQ(screens[3], "") << "cleared before the next pass clears again";
+  EXPECT_FALSE(tone_mode_nff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ToneMessageTest,
+    ::testing::Values(
+        ToneCase{0,
+                 "Mode: The Pinyin tone has been turned on!(Please use numbers to represent "
+                 "tones, such as bā written as ba1,If searching for pinyin without tones, do not "
+                 "use this mode!)",
+                 "Mode: The Pinyin tone has been turned off!"},
+        ToneCase{1,
+                 "模式：拼音声调已经启动！（请使用数字代表声调 如：bā写成 "
+                 "ba1，如果查询没声调的拼音不要使用此模式！）",
+                 "模式：拼音声调已经关闭！"},
+        ToneCase{2,
+                 "模式：拼音聲調已經啓動！（請使用數字代表聲調 如：bā寫成 "
+                 "ba1，如果查詢沒聲調的拼音不要使用此模式！）",
+                 "模式：拼音声调已经关闭！"}));
+
+TEST_F(WordSearchTest, ToneModeLooksUpTheToneFileAndSurvivesLeaving) {
+  auto screens = run("tone ba1 ba back");
+  EXPECT_NE(screens[5].find("\n\n八 \n----"), std::string::npos);
+  EXPECT_NE(screens[7].find("很抱歉,未找到"), std::string::npos) << "no toneless keys now";
+  EXPECT_TRUE(tone_mode_nff);
+  screens = run("all ma1 back");
+  EXPECT_NE(screens[2].find("\n\n八 把 妈 绿 \n----"), std::string::npos)
+      << "the listing comes from the toneless file";
+  EXPECT_NE(screens[4].find("\n\n妈 \n----"), std::string::npos);
+}
+
+TEST_F(WordSearchTest, CommandWordsAreNeverLookedUpButOtherCasesAre) {
+  write_data(kTonelessFile, "help 帮 / all 全 / tone 声 / Back 回 /\n");
+  const auto screens = run("Back return");
+  ASSERT_TRUE(returned_);
+  EXPECT_NE(screens[2].find("Back\n\n数据库找到符合标准汉字有:\n\n回 \n"), std::string::npos);
+  EXPECT_EQ(state_.menu_handled, 1);
+}
+
+TEST_F(WordSearchTest, WordsTypedAheadAreTakenOnePerPass) {
+  ScriptedConsole console("   ", "ba ma\nlv back");
+  ASSERT_TRUE(run_script([&] { word_search_mode(console, state_); }));
+  const auto screens = console.screens();
+  ASSERT_EQ(screens.size(), 9U);
+  EXPECT_NE(screens[2].find("\n\n八 把 \n"), std::string::npos);
+  EXPECT_NE(screens[4].find("\n\n妈 \n"), std::string::npos);
+  EXPECT_NE(screens[6].find("\n\n绿 \n"), std::string::npos);
+}
+
+TEST_F(WordSearchTest, HelpFromTheModeAndFromTheMenuIsTheSameScreen) {
+  lan = 2;
+  const auto screens = run("/help back");
+  ASSERT_EQ(screens.size(), 6U);
+  EXPECT_EQ(screens[2], "") << "cleared twice before the help";
+  const std::string english_help =
+      "Welcome to the command of word search mode!\n"
+      "--------------------------------\n"
+      "/all or all:display all included words\n"
+      "back or return: exit mode\n"
+      "/tone or tone:turn on or off tone mode\n"
+      "(Please use numbers to represent tones, such as bā written as ba1.Do not use pinyin "
+      "without tones!)\n"
+      "Press any key to continue . . .\n";
+  EXPECT_EQ(screens[3], english_help);
+  ScriptedConsole console(" ");
+  help(console);
+  console.flush();
+  EXPECT_EQ(console.transcript(), english_help);
+}
+
+TEST_F(WordSearchTest, ChineseHelp) {
+  ScriptedConsole console(" ");
+  help(console);
+  console.flush();
+  EXPECT_EQ(console.transcript(),
+            "欢迎使用查字模式的指令!\n"
+            "--------------------------------\n"
+            "/all 或 all:显示所有收录字\n"
+            "back 或 return:退出模式\n"
+            "/tone 或 tone:启动或关闭声调模式\n"
+            "（请使用数字代表声调 如：bā写成 ba1，没声调的拼音不要使用！）\n"
+            "请按任意键继续. . .\n");
+}
+
+TEST_F(WordSearchTest, EndOfInputEndsTheMode) {
+  const auto screens = run("ba");
+  EXPECT_FALSE(returned_);
+  EXPECT_EQ(screens.size(), 4U) << "no pass repeats once the input has ended";
+}
+
+TEST_F(WordSearchTest, MissingDataFileIsNamedAfterTheNotice) {
+  std::filesystem::remove(folder_ / std::string(kTonelessFile));
+  const std::string elsewhere = (folder_ / "elsewhere").string();
+  auto screens = run("ba back");
+  EXPECT_NE(screens[2].find("如果是未收录状态，请发送邮件给 dictionary@vantery.example\n"
+                            "无法打开数据文件 Pinyin-cc_cedict.dat（查找过：" +
+                            folder_.string() + "、" + elsewhere +
+                            "）\n--------------------------------\n"),
+            std::string::npos)
+      << screens[2];
+  EXPECT_FALSE(HavePinyin);
+  lan = 0;
+  screens = run("ba back");
+  EXPECT_NE(screens[2].find("please send an email to dictionary@vantery.example\n"
+                            "Cannot open the data file Pinyin-cc_cedict.dat (looked in: " +
+                            folder_.string() + ", " + elsewhere + ")\n----"),
+            std::string::npos)
+      << screens[2];
+}
+
+TEST_F(WordSearchTest, EmptyDataFileIsNoMoreThanNothingFound) {
+  write_data(kTonelessFile, "");
+  const auto screens = run("ba back");
+  EXPECT_NE(screens[2].find("dictionary@vantery.example\n----"), std::string::npos);
+}
+
+class LookupTest : public LookupFixture {};
+
+TEST_F(LookupTest, FallsBackOnTheDataFolder) {
+  std::filesystem::remove(folder_ / std::string(kToneFile));
+  write_data(kToneFile, "ma3 马 /", folder_ / "elsewhere");
+  ScriptedConsole console;
+  const LookupOutcome outcome = cc_cedict_tone(console, "ma3");
+  EXPECT_TRUE(outcome.file_opened);
+  console.flush();
+  EXPECT_EQ(console.transcript(), "马 ");
+  EXPECT_TRUE(HavePinyin);
+}
+
+TEST_F(LookupTest, TheWorkingDirectoryComesFirst) {
+  write_data(kTonelessFile, "ba 巴 /", folder_ / "elsewhere");
+  ScriptedConsole console;
+  cc_cedict(console, "ba");
+  console.flush();
+  EXPECT_EQ(console.transcript(), "八 把 ");
+}
+
+TEST_F(LookupTest, EveryLookupReadsItsFileFromTheStartAndOnlyTheTonelessOneListsAll) {
+  ScriptedConsole console;
+  cc_cedict(console, "ma");
+  cc_cedict(console, "ma");
+  allin = true;
+  cc_cedict_tone(console, "ba3");
+  EXPECT_EQ(cnt, 1);
+  cc_cedict(console, "zzz");
+  EXPECT_EQ(cnt, 4);
+  console.flush();
+  EXPECT_EQ(console.transcript(), "妈 妈 把 八 把 妈 绿 ");
+}
+
+TEST_F(LookupTest, NothingFoundClearsTheFlagAndTheCount) {
+  ScriptedConsole console;
+  cc_cedict(console, "ba");
+  ASSERT_TRUE(HavePinyin);
+  cc_cedict(console, "Ba");
+  EXPECT_FALSE(HavePinyin);
+  EXPECT_EQ(cnt, 0);
+}
+
+TEST_F(LookupTest, ACharacterAsTheQueryFindsItsRecords) {
+  ScriptedConsole console;
+  cc_cedict(console, "妈");
+  console.flush();
+  EXPECT_EQ(console.transcript(), "妈 ");
+}
+
+}  // namespace
+}  // namespace ravelin
