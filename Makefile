@@ -31,6 +31,7 @@ bench:
 	  -DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/ravelin_bench
+	$(BENCH_DIR)/bench/ravelin_lookup_bench
 
 tidy: build
 	printf "%s\n" $(filter %.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BUILD_DIR)

@@ -5,26 +5,11 @@
 #include <string>
 
 #include "app/main_menu.h"
+#include "null_console.h"
 #include "platform/encoding.h"
 
 namespace ravelin {
 namespace {
-
-// A console that drops what it is given, so only the work before the terminal is measured.
-class NullConsole : public Console {
- public:
-  NullConsole() : Console(std::make_unique<StringSource>("")) {}
-  std::size_t bytes = 0;
-
- protected:
-  void emit(std::string_view utf8) override { bytes += utf8.size(); }
-  void emit_clear() override {}
-  int next_key() override { return kEnded; }
-  void pause(int /*milliseconds*/) override {}
-  int key_within(int /*milliseconds*/) override { return kNoKey; }
-  void shell() override {}
-  void browse(const std::string& /*url*/) override {}
-};
 
 // A listing of `count` characters, each followed by a blank, as a lookup writes it.
 std::string listing(int count) {

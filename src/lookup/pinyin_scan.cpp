@@ -1,8 +1,13 @@
 #include "lookup/pinyin_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ravelin {
 namespace {
@@ -11,8 +16,14 @@ constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
 // The white space that separates tokens: blank, tab, line feed, vertical tab, form feed,
 // carriage return. Bytes 0x80 and above never are, so a GBK character stays in one token.
+constexpr std::array<bool, 256> kSpaceBytes = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char byte : {' ', '\t', '\n', '\v', '\f', '\r'}) table.at(byte) = true;
+  return table;
+}();
+
 constexpr bool is_space(char byte) {
-  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+  return kSpaceBytes[static_cast<unsigned char>(byte)];
 }
 
 // A block of the file with the bytes before it that a record's character may need: the
@@ -25,16 +36,50 @@ class Block {
 
   // The first whole token equal to `token` that starts at `from` or later.
   std::size_t find(std::size_t from, std::string_view token) const {
+    return each(from, token, [](std::size_t /*start*/) { return true; });
+  }
+
+  // Calls `visit` with the start of every whole token equal to `token`, from `from` on and in
+  // order, until it returns true; then returns that start. kNotFound when it never does.
+  template <typename Visit>
+  std::size_t each(std::size_t from, std::string_view token, Visit visit) const {
+    if (from == 0) {
+      if (is_token_at(0, token) && visit(std::size_t{0})) return 0;
+      from = 1;
+    }
+#if defined(__SSE2__)
+    // Sixteen starts at a time: a start is a candidate when its first and last bytes are the
+    // token's and the bytes just before and after it are at most a blank, as white space is.
+    // Nearly every candidate is then a match.
+    const std::size_t size = token.size();
+    const __m128i first = _mm_set1_epi8(token.front());
+    const __m128i last = _mm_set1_epi8(token.back());
+    const __m128i blank = _mm_set1_epi8(' ');
+    const auto at_most_blank = [&blank](__m128i bytes) {
+      return _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+    };
+    const auto load = [this](std::size_t at) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + at));
+    };
+    for (; from + size + 16 <= end_; from += 16) {
+      const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(load(from), first),
+                                         _mm_cmpeq_epi8(load(from + size - 1), last));
+      const __m128i bounds =
+          _mm_and_si128(at_most_blank(load(from - 1)), at_most_blank(load(from + size)));
+      auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ends, bounds)));
+      while (candidates != 0) {
+        const std::size_t start = from + static_cast<std::size_t>(__builtin_ctz(candidates));
+        if (is_token_at(start, token) && visit(start)) return start;
+        candidates &= candidates - 1;
+      }
+    }
+#endif
+    // The rest, by the library's substring search.
     while (from < end_) {
-      const void* hit = token.size() == 1
-                            ? std::memchr(bytes_ + from, token.front(), end_ - from)
-                            : memmem(bytes_ + from, end_ - from, token.data(), token.size());
+      const void* hit = memmem(bytes_ + from, end_ - from, token.data(), token.size());
       if (hit == nullptr) return kNotFound;
       const auto start = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_);
-      const std::size_t after = start + token.size();
-      if ((start == 0 || is_space(bytes_[start - 1])) && (after == end_ || is_space(bytes_[after]))) {
-        return start;
-      }
+      if (is_token_at(start, token) && visit(start)) return start;
       from = start + 1;
     }
     return kNotFound;
@@ -53,9 +98,18 @@ class Block {
     return std::any_of(bytes_ + begin_, bytes_ + end_, [](char byte) { return !is_space(byte); });
   }
 
-  std::size_t begin() const { return begin_; }
+  std::size_t begin() const {
+    return begin_;
+  }
 
  private:
+  bool is_token_at(std::size_t start, std::string_view token) const {
+    const std::size_t after = start + token.size();
+    return after <= end_ && std::memcmp(bytes_ + start, token.data(), token.size()) == 0 &&
+           (start == 0 || is_space(bytes_[start - 1])) &&
+           (after == end_ || is_space(bytes_[after]));
+  }
+
   const char* bytes_;
   std::size_t begin_;
   std::size_t end_;
@@ -66,16 +120,19 @@ constexpr std::string_view kRecordEnd = "/";
 class Scanner {
  public:
   Scanner(std::string_view query, bool select_all, std::string& characters)
-      : query_(query), select_all_(select_all), characters_(characters) {}
+      : query_(query),
+        select_all_(select_all),
+        characters_(characters),
+        written_(characters.size()) {}
 
   void scan(const Block& block) {
     if (select_all_) {
       // Every token matches, so every "/" ends a selected record.
       if (!result_.found) result_.found = block.has_token();
-      for (std::size_t at = block.find(block.begin(), kRecordEnd); at != kNotFound;
-           at = block.find(at + 1, kRecordEnd)) {
-        write_character(block, at);
-      }
+      block.each(block.begin(), kRecordEnd, [this, &block](std::size_t record_end) {
+        write_character(block, record_end);
+        return false;
+      });
       return;
     }
     std::size_t at = block.begin();
@@ -96,18 +153,31 @@ class Scanner {
     }
   }
 
-  ScanResult result() const { return result_; }
+  // Ends the output where the characters written end.
+  ScanResult finish() {
+    characters_.resize(written_);
+    return result_;
+  }
 
  private:
   void write_character(const Block& block, std::size_t record_end) {
-    characters_ += block.token_before(record_end);
-    characters_ += ' ';
+    // The output grows in large steps and is cut to size at the end: a whole listing costs
+    // a few allocations, not one append per character.
+    const std::string_view character = block.token_before(record_end);
+    if (characters_.size() - written_ <= character.size()) {
+      characters_.resize(std::max(2 * characters_.size(), written_ + character.size() + 4096));
+    }
+    char* out = characters_.data() + written_;
+    for (const char byte : character) *out++ = byte;
+    *out = ' ';
+    written_ += character.size() + 1;
     ++result_.records_written;
   }
 
   std::string_view query_;
   bool select_all_;
   std::string& characters_;
+  std::size_t written_;
   bool selected_ = false;
   ScanResult result_;
 };
@@ -188,8 +258,9 @@ ScanResult scan_records(std::istream& data, std::string_view query, bool select_
   // A query that is empty or holds white space equals no token.
   if (!select_all && !can_match(query)) return {};
   Scanner scanner(query, select_all, characters);
-  BlockReader(data, std::max<std::size_t>(block_size, 2)).each_block([&scanner](const Block& block) { scanner.scan(block); });
-  return scanner.result();
+  BlockReader(data, std::max<std::size_t>(block_size, 2))
+      .each_block([&scanner](const Block& block) { scanner.scan(block); });
+  return scanner.finish();
 }
 
 }  // namespace ravelin

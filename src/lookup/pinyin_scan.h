@@ -9,7 +9,7 @@ namespace ravelin {
 
 // What one pass over a data file found.
 struct ScanResult {
-  bool found = false;             // a token equalled the query (or everything was selected)
+  bool found = false;               // a token equalled the query (or everything was selected)
   std::size_t records_written = 0;  // records whose character went to the output
 };
 

@@ -20,7 +20,9 @@ struct ScanCase {
   bool found;
 };
 
-void PrintTo(const ScanCase& scan_case, std::ostream* out) { *out << scan_case.name; }
+void PrintTo(const ScanCase& scan_case, std::ostream* out) {
+  *out << scan_case.name;
+}
 
 class ScanRecordsTest : public ::testing::TestWithParam<ScanCase> {};
 
@@ -28,8 +30,7 @@ TEST_P(ScanRecordsTest, WritesTheCharactersOfTheSelectedRecords) {
   const ScanCase& scan_case = GetParam();
   std::istringstream data(scan_case.data);
   std::string written;
-  const ScanResult result =
-      scan_records(data, scan_case.query, scan_case.select_all, written);
+  const ScanResult result = scan_records(data, scan_case.query, scan_case.select_all, written);
   EXPECT_EQ(written, scan_case.written);
   EXPECT_EQ(result.found, scan_case.found);
 }
@@ -41,28 +42,31 @@ const std::string kBa3 = "\xB0\xD1";
 INSTANTIATE_TEST_SUITE_P(
     Syntax, ScanRecordsTest,
     ::testing::Values(
-        ScanCase{"three records in file order", "ba A /\nma B /\nba C /\nba pa D /\n", "ba",
-                 false, "A C D ", true},
+        ScanCase{"three records in file order", "ba A /\nma B /\nba C /\nba pa D /\n", "ba", false,
+                 "A C D ", true},
         ScanCase{"a key twice in one record writes it once", "ba ba ba X / ma Y /", "ba", false,
                  "X ", true},
         ScanCase{"the key may be any token of the record, its character too",
                  "ba " + kBa + " /\nba " + kBa3 + " /\n", kBa3, false, kBa3 + " ", true},
         ScanCase{"any white space separates, lines mean nothing",
-                 "ba\tA\r\n/\x0b" "ma\x0c" "B /ba C/ ba\n\nD\n/", "ba", false, "A D ", true},
-        ScanCase{"a substring of a token is no match", "bai A / aba B / ba/ C /", "ba", false,
-                 "", false},
+                 "ba\tA\r\n/\x0b"
+                 "ma\x0c"
+                 "B /ba C/ ba\n\nD\n/",
+                 "ba", false, "A D ", true},
+        ScanCase{"a substring of a token is no match", "bai A / aba B / ba/ C /", "ba", false, "",
+                 false},
         ScanCase{"letter case counts", "ba A /", "Ba", false, "", false},
         ScanCase{"a query of / selects every record", "ba A / ma B /", "/", false, "A B ", true},
-        ScanCase{"an empty record is never selected by a key", "ba A / / ma B /", "ba", false,
-                 "A ", true},
+        ScanCase{"an empty record is never selected by a key", "ba A / / ma B /", "ba", false, "A ",
+                 true},
         ScanCase{"selecting everything writes an empty record as /", "ba A / / ma B /", "/", false,
                  "A / B ", true},
         ScanCase{"a leading / writes the empty token", "/ ba A /", "/", false, " A ", true},
-        ScanCase{"a match after the last / is found but not written", "ba A / ma B ba", "ba",
-                 false, "A ", true},
+        ScanCase{"a match after the last / is found but not written", "ba A / ma B ba", "ba", false,
+                 "A ", true},
         ScanCase{"only a match after the last /", "ma A / ba", "ba", false, "", true},
-        ScanCase{"the last token counts without white space after it", "ma A / ba B /", "/",
-                 false, "A B ", true},
+        ScanCase{"the last token counts without white space after it", "ma A / ba B /", "/", false,
+                 "A B ", true},
         ScanCase{"select all lists every record", "ba A / ma B / zz", "vantery", true, "A B ",
                  true},
         ScanCase{"select all over white space only finds nothing", " \n\t ", "vantery", true, "",
@@ -111,11 +115,12 @@ std::string random_space(std::mt19937& random) {
 }
 
 // Small blocks, so that records, long tokens and runs of white space fall across the block
-// boundaries in every way.
+// boundaries in every way, and larger ones, so that most of the search runs sixteen bytes at a
+// time.
 TEST(ScanRecordsBlocksTest, AgreesWithTheTokenByTokenReading) {
   std::mt19937 random(20261212);
   for (int file = 0; file < 40; ++file) {
-    const std::size_t block_size = 8 + random() % 64;
+    const std::size_t block_size = file % 4 == 0 ? 256 + random() % 4096 : 8 + random() % 64;
     std::string data;
     if (file % 2 == 1) data += random_space(random);
     while (data.size() < 20000) {

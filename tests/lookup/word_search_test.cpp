@@ -36,8 +36,8 @@ class LookupFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_settings();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ravelin-lookup-" + std::to_string(::getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("ravelin-lookup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
@@ -140,7 +140,8 @@ TEST_F(WordSearchTest, AdministratorLineCountsTheCharactersOfEveryListing) {
   state_.admin_mode = true;
   const auto screens = run("ba all tone help tone back");
   ASSERT_EQ(screens.size(), 16U);
-  EXPECT_NE(screens[2].find("八 把 \n--------------------------------\n\n测试管理员你好!请知道现在有2字\n"),
+  EXPECT_NE(screens[2].find(
+                "八 把 \n--------------------------------\n\n测试管理员你好!请知道现在有2字\n"),
             std::string::npos);
   EXPECT_NE(screens[4].find("八 把 妈 绿 \n--------------------------------\n\n"
                             "测试管理员你好!请知道现在有4字\n"),
@@ -156,7 +157,9 @@ struct ToneCase {
   const char* off;
 };
 
-void PrintTo(const ToneCase& tone_case, std::ostream* out) { *out << "lan " << tone_case.language; }
+void PrintTo(const ToneCase& tone_case, std::ostream* out) {
+  *out << "lan " << tone_case.language;
+}
 
 class ToneMessageTest : public WordSearchTest, public ::testing::WithParamInterface<ToneCase> {};
 
