@@ -12,13 +12,14 @@ Standard library only, so that the files can be rebuilt on any machine with Pyth
 
 import argparse
 import bz2
+import os
 import re
 import sys
 import unicodedata
 from dataclasses import dataclass
 from pathlib import Path
 
-DEFAULT_UNIHAN_DIRS = ("/usr/share/unicode", "/usr/share/unicode-data", "/usr/local/share/unicode")
+DEFAULT_UNIHAN_DIRS = ("/usr/share/unicode",)  # Debian's unicode-data
 DEFAULT_OUTPUT_DIR = Path(__file__).resolve().parent.parent / "data"
 
 # The fields the outputs need, by the Unihan file that holds them.
@@ -73,10 +74,16 @@ class Character:
         return chr(self.code_point)
 
 
+def unihan_search_dirs(explicit=None):
+    """Where Unihan is looked for: the folder given, else RAVELIN_UNIHAN_DIR, else the usual
+    places."""
+    explicit = explicit or os.environ.get("RAVELIN_UNIHAN_DIR")
+    return [explicit] if explicit else list(DEFAULT_UNIHAN_DIRS)
+
+
 def find_unihan_dir(explicit=None):
-    """The folder holding Unihan_Readings.txt (or .txt.bz2), or None."""
-    candidates = [explicit] if explicit else DEFAULT_UNIHAN_DIRS
-    for folder in candidates:
+    """The first search folder holding Unihan_Readings.txt (or .txt.bz2), or None."""
+    for folder in unihan_search_dirs(explicit):
         if unihan_file(Path(folder), "Unihan_Readings.txt"):
             return Path(folder)
     return None
@@ -224,7 +231,8 @@ def lines_text(record):
 
 
 # Every file the generator writes: its name, how its text is made from the ordered characters,
-# and its encoding.
+# and its encoding. A further file (say, glosses from kDefinition) is one more row here, with its
+# fields added to UNIHAN_FIELDS.
 OUTPUTS = (
     ("Pinyin-cc_cedict.dat", lines_text(toneless_record), FILE_ENCODING),
     ("Pinyin-cc_cedict-tone.dat", lines_text(tone_record), FILE_ENCODING),
@@ -251,15 +259,15 @@ def write_outputs(files, output_dir):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Builds the pinyin data files from Unihan.")
-    parser.add_argument("--unihan", help="folder of the Unihan files (default: searched for in "
-                        + ", ".join(DEFAULT_UNIHAN_DIRS) + ")")
+    parser.add_argument("--unihan", help="folder of the Unihan files (default: $RAVELIN_UNIHAN_DIR,"
+                        " else " + ", ".join(DEFAULT_UNIHAN_DIRS) + ")")
     parser.add_argument("--output", default=str(DEFAULT_OUTPUT_DIR),
                         help="folder the data files are written to (default: %(default)s)")
     arguments = parser.parse_args(argv)
 
     unihan_dir = find_unihan_dir(arguments.unihan)
     if unihan_dir is None:
-        where = arguments.unihan or ", ".join(DEFAULT_UNIHAN_DIRS)
+        where = ", ".join(unihan_search_dirs(arguments.unihan))
         print(f"Unihan not found in {where} (Debian: apt-get install unicode-data)",
               file=sys.stderr)
         return 2
@@ -271,8 +279,10 @@ def main(argv=None):
     write_outputs(files, arguments.output)
     print(f"Unihan {version or '(version unknown)'} from {unihan_dir}")
     for name, (text, data) in files.items():
-        print(f"{Path(arguments.output) / name}: {len(text.splitlines())} records, {len(data)} bytes")
+        records = len(text.splitlines())
+        print(f"{Path(arguments.output) / name}: {records} records, {len(data)} bytes")
     return 0
+
 
 if __name__ == "__main__":
     sys.exit(main())
