@@ -3,11 +3,12 @@ BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 BENCH_DIR    ?= build-bench
 CMAKE_FLAGS  ?=
+PYTHON       ?= python3
 JOBS         ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 SOURCES       = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: build run test test-sanitize bench tidy format format-check clean
+.PHONY: build run test test-sanitize bench data tidy format format-check clean
 
 build:
 	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(GENERATOR) $(CMAKE_FLAGS)
@@ -32,6 +33,11 @@ bench:
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/ravelin_bench
 	$(BENCH_DIR)/bench/ravelin_lookup_bench
+
+# Regenerates the pinyin data files from Unihan (Debian: unicode-data; RAVELIN_UNIHAN_DIR names
+# another folder of Unihan files).
+data:
+	$(PYTHON) tools/make_pinyin_data.py --output data
 
 tidy: build
 	printf "%s\n" $(filter %.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BUILD_DIR)
