@@ -143,9 +143,9 @@ void Grep(benchmark::State& state, const std::filesystem::path& file, const std:
 long peak_memory_kb(const std::filesystem::path& file, const std::string& query) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string path = file.string();
-  std::vector<char*> arguments{const_cast<char*>(self.c_str()),
-                               const_cast<char*>("--peak-memory"), const_cast<char*>(path.c_str()),
-                               const_cast<char*>(query.c_str()), nullptr};
+  std::vector<char*> arguments{const_cast<char*>(self.c_str()), const_cast<char*>("--peak-memory"),
+                               const_cast<char*>(path.c_str()), const_cast<char*>(query.c_str()),
+                               nullptr};
   int channel[2];
   if (pipe(channel) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -170,8 +170,7 @@ long peak_memory_kb(const std::filesystem::path& file, const std::string& query)
 
 void PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
-    state.counters["shipped_kB"] =
-        static_cast<double>(peak_memory_kb(toneless_file(), "ba"));
+    state.counters["shipped_kB"] = static_cast<double>(peak_memory_kb(toneless_file(), "ba"));
     state.counters["100MB_kB"] = static_cast<double>(peak_memory_kb(kLargeFile, "ba"));
   }
 }
