@@ -21,7 +21,9 @@ struct TypedQuery {
   std::string expected;  // what the result line holds, in the terminal's encoding
 };
 
-void PrintTo(const TypedQuery& typed, std::ostream* out) { *out << typed.name; }
+void PrintTo(const TypedQuery& typed, std::ostream* out) {
+  *out << typed.name;
+}
 
 class TypedLookup : public ::testing::TestWithParam<TypedQuery> {};
 
@@ -42,16 +44,17 @@ TEST_P(TypedLookup, FindsTheCharacter) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// 吧 八 are B0 C9 and B0 CB in code page 936, and the prompt 请输入拼音: is C7 EB CA E4 C8 EB C6 B4 D2 F4 3A.
+// 吧 八 are B0 C9 and B0 CB in code page 936, and the prompt 请输入拼音: is C7 EB CA E4 C8 EB C6 B4
+// D2 F4 3A.
 const std::string kGbkPrompt = "\xC7\xEB\xCA\xE4\xC8\xEB\xC6\xB4\xD2\xF4:";
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, TypedLookup,
-    ::testing::Values(
-        TypedQuery{"utf8_pinyin", "utf-8", "ba", "请输入拼音:", " 吧 八 "},
-        TypedQuery{"utf8_character", "utf-8", "八", "请输入拼音:", "\r\n\r\n八 \r\n"},
-        TypedQuery{"gbk_pinyin", "gbk", "ba", kGbkPrompt, " \xB0\xC9 \xB0\xCB "},
-        TypedQuery{"gbk_character", "gbk", "\xB0\xCB", kGbkPrompt, "\r\n\r\n\xB0\xCB \r\n"}),
+    ::testing::Values(TypedQuery{"utf8_pinyin", "utf-8", "ba", "请输入拼音:", " 吧 八 "},
+                      TypedQuery{"utf8_character", "utf-8", "八", "请输入拼音:", "\r\n\r\n八 \r\n"},
+                      TypedQuery{"gbk_pinyin", "gbk", "ba", kGbkPrompt, " \xB0\xC9 \xB0\xCB "},
+                      TypedQuery{"gbk_character", "gbk", "\xB0\xCB", kGbkPrompt,
+                                 "\r\n\r\n\xB0\xCB \r\n"}),
     [](const ::testing::TestParamInfo<TypedQuery>& info) { return std::string(info.param.name); });
 
 TEST(Lookup, MissingDataIsNamedWithTheFoldersLookedIn) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "lookup/cc_cedict.h"
 #include "lookup/help.h"
@@ -341,6 +342,20 @@ TEST_F(LookupTest, ACharacterAsTheQueryFindsItsRecords) {
   cc_cedict(console, "妈");
   console.flush();
   EXPECT_EQ(console.transcript(), "妈 ");
+}
+
+TEST(LookupTexts, EveryLanguageHasEveryText) {
+  namespace text = word_search_text;
+  std::vector<Text> texts{text::kAskPinyin,       text::kDataSource,   text::kTip,
+                          text::kInputPrompt,     text::kResultHeader, text::kNotFound,
+                          text::kSendMail,        text::kMissingFile,  text::kLookedIn,
+                          text::kFolderSeparator, text::kLookedInEnd,  text::kToneOn,
+                          text::kToneOff};
+  texts.insert(texts.end(), help_text::kLines.begin(), help_text::kLines.end());
+  for (const Text& row : texts) {
+    EXPECT_FALSE(row.english.empty() || row.simplified.empty() || row.traditional.empty())
+        << row.english;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "platform/encoding.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
 
 #include <string>
 
@@ -63,6 +68,76 @@ TEST(CodePage936, LongTextsConvertWhole) {
   }
   EXPECT_EQ(utf8_to_gbk(utf8), gbk);
   EXPECT_EQ(gbk_to_utf8(gbk), utf8);
+}
+
+// Decoding by iconv alone: two bytes where they make one character, else one byte where it is
+// a character, else the byte as it is.
+class IconvDecoder {
+ public:
+  IconvDecoder() : descriptor_(iconv_open("UTF-8", "CP936")) {}
+  ~IconvDecoder() { iconv_close(descriptor_); }
+  IconvDecoder(const IconvDecoder&) = delete;
+  IconvDecoder& operator=(const IconvDecoder&) = delete;
+
+  std::string decode(const std::string& gbk) {
+    std::string utf8;
+    for (std::size_t at = 0; at < gbk.size();) {
+      std::string character;
+      if (at + 1 < gbk.size() && one_character(gbk.substr(at, 2), character)) {
+        at += 2;
+      } else if (one_character(gbk.substr(at, 1), character)) {
+        at += 1;
+      } else {
+        character = gbk.substr(at++, 1);
+      }
+      utf8 += character;
+    }
+    return utf8;
+  }
+
+ private:
+  bool one_character(std::string bytes, std::string& character) {
+    std::array<char, 16> out{};
+    char* in = bytes.data();
+    std::size_t in_left = bytes.size();
+    char* written = out.data();
+    std::size_t out_left = out.size();
+    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(descriptor_, &in, &in_left, &written, &out_left) == static_cast<std::size_t>(-1)) {
+      return false;
+    }
+    character.assign(out.data(), written);
+    const auto starts = std::count_if(character.begin(), character.end(), [](char byte) {
+      return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    });
+    return starts == 1;
+  }
+
+  iconv_t descriptor_;
+};
+
+// Every pair of high bytes and every byte alone, then random bytes biased towards code page
+// 936's ranges: the program's decoding gives exactly what iconv gives.
+TEST(CodePage936, DecodesAsIconvDoes) {
+  IconvDecoder iconv_decoder;
+  std::string every_pair;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0x00; trail <= 0xFF; trail += (trail < 0x3F ? 0x1F : 1)) {
+      every_pair += static_cast<char>(lead);
+      every_pair += static_cast<char>(trail);
+      every_pair += ' ';
+    }
+  }
+  EXPECT_EQ(gbk_to_utf8(every_pair), iconv_decoder.decode(every_pair));
+  std::mt19937 random(936);
+  for (int text = 0; text < 200; ++text) {
+    std::string gbk;
+    for (int byte = 0; byte < 40; ++byte) {
+      const auto value = random() % 4 == 0 ? random() % 0x80 : 0x80 + random() % 0x80;
+      gbk += static_cast<char>(value);
+    }
+    ASSERT_EQ(gbk_to_utf8(gbk), iconv_decoder.decode(gbk)) << ::testing::PrintToString(gbk);
+  }
 }
 
 struct Choice {
