@@ -106,10 +106,12 @@ void write_report(Console& console, std::int32_t correct, std::int32_t questions
 
 }  // namespace
 
-std::int32_t string_to_int(std::string text) {
+std::int32_t string_to_int(std::string_view text) {
   std::uint32_t value = 0;
   for (const char c : text) {
-    const int code = static_cast<signed char>(c);
+    // The byte as a signed 8-bit code, whatever the signedness of char.
+    const int byte = static_cast<unsigned char>(c);
+    const int code = byte >= 0x80 ? byte - 0x100 : byte;
     value = value * 10U + static_cast<std::uint32_t>(code - '0');
   }
   return static_cast<std::int32_t>(value);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/text.h"
 #include "platform/console.h"
@@ -14,7 +15,8 @@ inline constexpr Text kCountPrompt{"Please enter the number of questions：", "�
                                    "Please enter the number of questions："};
 inline constexpr Text kCountRefused{"Are you kidding me?", "你在和我开玩笑吗？",
                                     "Are you kidding me?"};
-// The report: rate, "%" and correct, incorrect, ")".
+// The report line: kRateStart, the rate, kCorrectLabel, the correct count, kIncorrectLabel,
+// the incorrect count, ")".
 inline constexpr Text kRateStart{"Your correct answer rate is", "你的答题正确率为",
                                  "Your correct answer rate is"};
 inline constexpr Text kCorrectLabel{
@@ -25,7 +27,7 @@ inline constexpr Text kIncorrectLabel{
 
 // Digits to a number, unchecked: every byte, taken as a signed 8-bit code, adds its code
 // minus '0' to ten times the value so far (wrapping, never undefined). Callers check the text.
-std::int32_t string_to_int(std::string text);
+std::int32_t string_to_int(std::string_view text);
 
 // The rate of correct answers as "%g" prints it. With no question asked it is 0: nothing was
 // answered right, and a user should not meet "nan".

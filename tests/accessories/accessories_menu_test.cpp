@@ -44,6 +44,8 @@ constexpr const char* kTraditionalMenu =
     "\n"
     "如果想退出，请输入e(exit)\n";
 
+constexpr const char* kPause = "请按任意键继续. . .\n";
+
 class AccessoriesMenuTest : public ::testing::Test {
  protected:
   void SetUp() override { reset_settings(); }
@@ -88,23 +90,24 @@ INSTANTIATE_TEST_SUITE_P(Languages, AccessoriesMenuLanguage,
 TEST_F(AccessoriesMenuTest, AnInvalidFormulaDoesNotSpoilTheNextOne) {
   ScriptedConsole console("1k1ke", "abc\n2+3\n");
   ASSERT_TRUE(run_script([&] { accessories_menu(console, state); }));
-  EXPECT_EQ(console.screens(),
-            (std::vector<std::string>{
-                "", kSimplifiedMenu,
-                "请输入你的算式（加减乘除）:算式无效：缺少数字或数字有误，请重新输入\n"
-                "请按任意键继续. . .\n",
-                kSimplifiedMenu, "请输入你的算式（加减乘除）:answer:5\n请按任意键继续. . .\n",
-                kSimplifiedMenu}));
+  EXPECT_EQ(
+      console.screens(),
+      (std::vector<std::string>{
+          "", kSimplifiedMenu,
+          std::string("请输入你的算式（加减乘除）:算式无效：缺少数字或数字有误，请重新输入\n") +
+              kPause,
+          kSimplifiedMenu, std::string("请输入你的算式（加减乘除）:answer:5\n") + kPause,
+          kSimplifiedMenu}));
 }
 
 TEST_F(AccessoriesMenuTest, PracticeReturnsToTheMenu) {
   ScriptedConsole console("2ke", "00\n");
   ASSERT_TRUE(run_script([&] { accessories_menu(console, state); }));
   EXPECT_EQ(console.screens(),
-            (std::vector<std::string>{"", kSimplifiedMenu, "请输入题目数量：",
-                                      "你的答题正确率为0%(正确题目数:0，错误题目数:0)\n\n"
-                                      "请按任意键继续. . .\n",
-                                      "", kSimplifiedMenu}));
+            (std::vector<std::string>{
+                "", kSimplifiedMenu, "请输入题目数量：",
+                std::string("你的答题正确率为0%(正确题目数:0，错误题目数:0)\n\n") + kPause, "",
+                kSimplifiedMenu}));
 }
 
 TEST_F(AccessoriesMenuTest, EndOfInputEndsTheMenu) {

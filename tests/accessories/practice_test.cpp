@@ -34,11 +34,14 @@ std::vector<Drawn> draw_questions(unsigned seed, int count) {
     const int kind = std::rand() % 3 + 1;
     const int a = std::rand() % 100 + 1;
     const int b = std::rand() % 100 + 1;
-    const std::string high = std::to_string(std::max(a, b));
-    const std::string low = std::to_string(std::min(a, b));
-    if (kind == 1) questions.push_back({std::to_string(a) + "+" + std::to_string(b) + "=", a + b});
-    if (kind == 2) questions.push_back({high + "-" + low + "=", std::max(a, b) - std::min(a, b)});
-    if (kind == 3) questions.push_back({std::to_string(a) + "×" + std::to_string(b) + "=", a * b});
+    // A difference puts the larger number first.
+    const int left = kind == 2 ? std::max(a, b) : a;
+    const int right = kind == 2 ? std::min(a, b) : b;
+    std::string text = std::to_string(left);
+    text += kind == 1 ? "+" : kind == 2 ? "-" : "×";
+    text += std::to_string(right);
+    text += "=";
+    questions.push_back({text, kind == 1 ? a + b : kind == 2 ? left - right : a * b});
   }
   std::srand(seed);
   return questions;
