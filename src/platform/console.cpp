@@ -102,4 +102,11 @@ unsigned char Console::read_char() {
   return *byte;
 }
 
+NumberAndChar Console::read_number_and_char() {
+  flush();
+  const NumberAndChar read = input_.read_number_and_char();
+  if (read.outcome == NumberAndChar::Outcome::ended) end_of_input();
+  return read;
+}
+
 }  // namespace ravelin

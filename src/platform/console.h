@@ -45,6 +45,9 @@ class Console {
   std::string read_word();
   std::string read_line();
   unsigned char read_char();
+  // The formatted read "%d%c" (see InputBuffer). The byte after the number is handed out as
+  // typed. Ends the input when it ends before a number.
+  NumberAndChar read_number_and_char();
   InputBuffer& input() { return input_; }
 
   // The pause and the timed wait speak Chinese while this says so (the display language

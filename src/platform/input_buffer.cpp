@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace ravelin {
 
@@ -66,6 +67,35 @@ std::optional<unsigned char> InputBuffer::read_char() {
   const int byte = get();
   if (byte < 0) return std::nullopt;
   return static_cast<unsigned char>(byte);
+}
+
+NumberAndChar InputBuffer::read_number_and_char() {
+  using Outcome = NumberAndChar::Outcome;
+  const auto is_digit = [](int byte) { return byte >= '0' && byte <= '9'; };
+  skip_white_space();
+  int byte = peek();
+  const bool negative = byte == '-';
+  if (byte == '-' || byte == '+') {
+    ++position_;
+    byte = peek();
+  }
+  if (byte < 0) return {Outcome::ended};
+  if (!is_digit(byte)) return {Outcome::not_a_number};
+
+  // All digits are taken however many there are; the magnitude stops growing once it has left
+  // the range, so no count of digits can overflow it.
+  constexpr std::int64_t kLargestMagnitude = std::int64_t{1} << 31;
+  std::int64_t magnitude = 0;
+  for (; is_digit(byte); byte = peek()) {
+    if (magnitude <= kLargestMagnitude) magnitude = magnitude * 10 + (byte - '0');
+    ++position_;
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    return {Outcome::out_of_range};
+  }
+  return {Outcome::converted, static_cast<std::int32_t>(value), get()};
 }
 
 }  // namespace ravelin

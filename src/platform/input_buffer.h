@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,21 @@ constexpr bool is_white_space(int byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
+// What the formatted read "%d%c" found.
+struct NumberAndChar {
+  enum class Outcome {
+    converted,     // `number` and `next` hold the number and the byte right after it
+    not_a_number,  // no digit where the number should start; that byte stays unread
+    out_of_range,  // the digits were taken, but they leave the 32-bit range
+    ended,         // the input ended before a number
+  };
+  Outcome outcome = Outcome::ended;
+  std::int32_t number = 0;
+  // The byte right after the number, whatever it is (a blank or a line end too), or -1 when
+  // the input ended right after the number.
+  int next = -1;
+};
+
 // The one buffer of typed input shared by every screen. What a read leaves unread stays here
 // for the next read, whichever screen makes it. Bytes are kept as typed; the console decodes
 // the words and lines it hands out.
@@ -49,6 +65,10 @@ class InputBuffer {
   std::optional<std::string> read_line();
   // Skips white space and takes the next byte.
   std::optional<unsigned char> read_char();
+  // The formatted read "%d%c": skips white space, then takes an optionally signed decimal
+  // integer and the one byte after it. A sign with no digit right after it is taken and gives
+  // not_a_number. Only a converted number takes the byte after it.
+  NumberAndChar read_number_and_char();
 
  private:
   bool fill();

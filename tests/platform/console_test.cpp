@@ -86,6 +86,20 @@ TEST_F(ConsoleTest, EveryReadEndsTheInputOnceTheScriptRunsDry) {
   EXPECT_THROW(console.read_word(), EndOfInput);
   EXPECT_THROW(console.read_line(), EndOfInput);
   EXPECT_THROW(console.read_char(), EndOfInput);
+  EXPECT_THROW(console.read_number_and_char(), EndOfInput);
+}
+
+TEST_F(ConsoleTest, FormattedReadEndsTheInputOnlyBeforeANumber) {
+  ScriptedConsole console("", "x 7");
+  console.write("formula:");
+  EXPECT_EQ(console.read_number_and_char().outcome, NumberAndChar::Outcome::not_a_number);
+  EXPECT_EQ(console.transcript(), "formula:") << "flushed before reading";
+  EXPECT_EQ(console.read_char(), 'x');
+  const NumberAndChar last = console.read_number_and_char();
+  EXPECT_EQ(last.outcome, NumberAndChar::Outcome::converted);
+  EXPECT_EQ(last.number, 7);
+  EXPECT_EQ(last.next, -1);
+  EXPECT_THROW(console.read_number_and_char(), EndOfInput);
 }
 
 TEST_F(ConsoleTest, ShellAndBrowserGoThroughTheConsole) {

@@ -76,6 +76,84 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"   \n\t", "w", {"<end>"}}, ReadCase{"\n\n", "cl", {"<end>", "<end>"}},
         ReadCase{"", "wlc", {"<end>", "<end>", "<end>"}}));
 
+std::string describe_byte(int byte) {
+  if (byte < 0) return "<end>";
+  if (byte == '\n') return "'\\n'";
+  if (byte == '\r') return "'\\r'";
+  if (byte >= 0x80) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string("'\\x") + digits[byte / 16] + digits[byte % 16] + "'";
+  }
+  return std::string("'") + static_cast<char>(byte) + "'";
+}
+
+// A formatted read as text: "number next" (next shown as a C escape), or the outcome's name.
+std::string describe(const NumberAndChar& read) {
+  using Outcome = NumberAndChar::Outcome;
+  switch (read.outcome) {
+    case Outcome::converted:
+      return std::to_string(read.number) + " " + describe_byte(read.next);
+    case Outcome::not_a_number:
+      return "<not a number>";
+    case Outcome::out_of_range:
+      return "<out of range>";
+    case Outcome::ended:
+      return "<end>";
+  }
+  return "?";
+}
+
+struct FormattedCase {
+  std::string input;
+  std::vector<std::string> reads;  // one formatted read each
+  std::string rest;                // what a line read finds afterwards, or "<end>"
+};
+
+void PrintTo(const FormattedCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.input);
+}
+
+class FormattedRead : public ::testing::TestWithParam<FormattedCase> {};
+
+TEST_P(FormattedRead, TakesANumberAndTheByteAfterIt) {
+  const FormattedCase& c = GetParam();
+  for (bool trickle : {false, true}) {
+    InputBuffer input(trickle ? std::unique_ptr<ByteSource>(new TrickleSource(c.input))
+                              : std::make_unique<StringSource>(c.input));
+    std::vector<std::string> reads;
+    for (std::size_t i = 0; i < c.reads.size(); ++i) {
+      reads.push_back(describe(input.read_number_and_char()));
+    }
+    EXPECT_EQ(reads, c.reads) << (trickle ? "one byte per read" : "");
+    EXPECT_EQ(input.read_line().value_or("<end>"), c.rest) << (trickle ? "one byte per read" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormattedRead,
+    ::testing::Values(
+        // White space before the number is skipped, line ends too; the byte after is taken
+        // whatever it is, so a blank or "=" ends a formula and leaves the rest of the line.
+        FormattedCase{" \t\n 12+3\n", {"12 '+'", "3 '\\n'"}, "<end>"},
+        FormattedCase{"1 +2\n", {"1 ' '"}, "+2"}, FormattedCase{"1+2=\n", {"1 '+'", "2 '='"}, ""},
+        FormattedCase{"3--2\r\n", {"3 '-'", "-2 '\\r'"}, ""},
+        FormattedCase{"+7*0042/", {"7 '*'", "42 '/'"}, "<end>"},
+        // Bytes of 0x80 and above are bytes like any other.
+        FormattedCase{"5\xb3\xfd", {"5 '\\xB3'"}, "\xfd"},
+        // The range ends are numbers; one step beyond is not, however long the digits run.
+        FormattedCase{"2147483647 -2147483648 ", {"2147483647 ' '", "-2147483648 ' '"}, "<end>"},
+        FormattedCase{"2147483648+1\n", {"<out of range>"}, "+1"},
+        FormattedCase{"-2147483649\n", {"<out of range>"}, ""},
+        FormattedCase{"-00000000000000000000000000000000000012|", {"-12 '|'"}, "<end>"},
+        FormattedCase{"99999999999999999999999999999999999999 1", {"<out of range>"}, " 1"},
+        // Without a digit nothing converts: a letter stays unread, a lone sign is taken.
+        FormattedCase{"abc\n", {"<not a number>", "<not a number>"}, "abc"},
+        FormattedCase{"- 5\n", {"<not a number>"}, " 5"},
+        FormattedCase{"+-5\n", {"<not a number>"}, "-5"},
+        // At the end: a number still counts, a lone sign or nothing ends the input.
+        FormattedCase{"42", {"42 <end>", "<end>"}, "<end>"},
+        FormattedCase{"  \n-", {"<end>"}, "<end>"}, FormattedCase{"", {"<end>"}, "<end>"}));
+
 TEST(InputBuffer, KeysTakeSingleBytesFromTheSameBuffer) {
   InputBuffer input(std::make_unique<StringSource>("ab cd"));
   EXPECT_EQ(input.get(), 'a');

@@ -1,0 +1,117 @@
+#include "accessories/calculator.h"
+
+#include <algorithm>
+
+#include "app/state.h"
+
+namespace ravelin {
+namespace {
+
+static_assert(kOperandCapacity == 10016, "the too-long message names the capacity");
+
+constexpr bool is_operator(int byte) {
+  return byte == '-' || byte == '+' || byte == '*' || byte == '/';
+}
+
+enum class FormulaRead { complete, not_a_number, out_of_range, too_long };
+
+// Reads numbers, each with the byte after it, for as long as that byte is an operator. A formula
+// with more numbers than `ai` holds is still read to its end, so that none of it is taken for
+// the next formula, but only the numbers that fit are kept.
+FormulaRead read_formula(Console& console, std::size_t& operator_count) {
+  std::size_t numbers = 0;
+  for (;;) {
+    const NumberAndChar read = console.read_number_and_char();
+    if (read.outcome == NumberAndChar::Outcome::not_a_number) return FormulaRead::not_a_number;
+    if (read.outcome == NumberAndChar::Outcome::out_of_range) return FormulaRead::out_of_range;
+    if (numbers < ai.size()) {
+      ai[numbers] = read.number;
+      s[numbers] = read.next < 0 ? '\0' : static_cast<char>(read.next);
+    }
+    ++numbers;
+    // The input may end right after a number; that ends the formula as a line end would.
+    if (!is_operator(read.next)) break;
+  }
+  if (numbers > ai.size()) return FormulaRead::too_long;
+  operator_count = numbers - 1;
+  return FormulaRead::complete;
+}
+
+std::int32_t wrapped(std::uint32_t value) {
+  return static_cast<std::int32_t>(value);
+}
+
+// No answer from a formula that was not read whole, and the rest of its line goes, so that the
+// next formula starts afresh instead of failing on the same text.
+void write_invalid(Console& console, const Text& message) {
+  console.write_line(in_display_language(message));
+  console.read_line();
+}
+
+}  // namespace
+
+Evaluation evaluate_formula(std::size_t operator_count) {
+  operator_count = std::min(operator_count, ai.size() - 1);
+  Evaluation result{ai[0]};
+  for (std::size_t j = 1; j <= operator_count; ++j) {
+    const std::int32_t operand = ai[j];
+    const auto left = static_cast<std::uint32_t>(result.value);
+    const auto right = static_cast<std::uint32_t>(operand);
+    switch (s[j - 1]) {
+      case '-':
+        result.value = wrapped(left - right);
+        break;
+      case '+':
+        result.value = wrapped(left + right);
+        break;
+      case '*':
+        result.value = wrapped(left * right);
+        break;
+      case '/':
+        if (operand == 0) {
+          result.division_by_zero = true;
+        } else if (operand == -1) {
+          // Negation, wrapped: the quotient of -2147483648 by -1 has no 32-bit value.
+          result.value = wrapped(0U - left);
+        } else {
+          result.value /= operand;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return result;
+}
+
+void calculator(Console& console) {
+  using namespace calculator_text;
+  console.clear_screen();
+  console.write(in_display_language(kPrompt));
+  std::size_t operator_count = 0;
+  switch (read_formula(console, operator_count)) {
+    case FormulaRead::complete: {
+      const Evaluation evaluation = evaluate_formula(operator_count);
+      if (evaluation.division_by_zero) {
+        console.write_line(in_display_language(kDivisionByZero));
+      } else {
+        console.write(kAnswer);
+        console.write_number(evaluation.value);
+        console.write_line("");
+      }
+      break;
+    }
+    case FormulaRead::not_a_number:
+      write_invalid(console, kNotANumber);
+      break;
+    case FormulaRead::out_of_range:
+      write_invalid(console, kOutOfRange);
+      break;
+    case FormulaRead::too_long:
+      console.write_line(in_display_language(kTooLong));
+      break;
+  }
+  console.wait_key();
+}
+
+}  // namespace ravelin

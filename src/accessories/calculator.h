@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "app/text.h"
+#include "platform/console.h"
+
+namespace ravelin {
+
+// The calculator's texts: English, Simplified, Traditional. The Traditional column takes the
+// English prompt but the Chinese division message; the messages for formulas that cannot be
+// worked out are Chinese only for Simplified Chinese.
+namespace calculator_text {
+// The English prompt ends its line; the Chinese one leaves the cursor behind it.
+inline constexpr Text kPrompt{
+    "Please enter your formula (addition, subtraction, multiplication and division):\n",
+    "请输入你的算式（加减乘除）:",
+    "Please enter your formula (addition, subtraction, multiplication and division):\n"};
+inline constexpr Text kDivisionByZero{"Try again!(Divisor cannot be zero)",
+                                      "程序已经检测到一个错误(除以0)，请重新输入",
+                                      "程序已经检测到一个错误(除以0)，请重新输入"};
+inline constexpr Text kNotANumber{
+    "Invalid formula: a number is missing or malformed, please re-enter",
+    "算式无效：缺少数字或数字有误，请重新输入",
+    "Invalid formula: a number is missing or malformed, please re-enter"};
+inline constexpr Text kOutOfRange{
+    "Invalid formula: every number must lie between -2147483648 and 2147483647, please re-enter",
+    "算式无效：每个数字都必须在-2147483648和2147483647之间，请重新输入",
+    "Invalid formula: every number must lie between -2147483648 and 2147483647, please re-enter"};
+inline constexpr Text kTooLong{"The formula is too long: at most 10016 numbers, please re-enter",
+                               "算式太长：最多10016个数字，请重新输入",
+                               "The formula is too long: at most 10016 numbers, please re-enter"};
+}  // namespace calculator_text
+
+// Every language.
+inline constexpr std::string_view kAnswer = "answer:";
+
+// The value of a formula, worked out strictly from left to right.
+struct Evaluation {
+  std::int32_t value = 0;
+  bool division_by_zero = false;
+};
+
+// Evaluates the formula held in `ai`[0..operator_count] and `s`[0..operator_count-1]: wrapping
+// 32-bit arithmetic (so -2147483648 / -1 gives -2147483648), quotients truncated toward zero,
+// and a division by zero skipped and flagged. Operator counts beyond the tables are cut to them.
+Evaluation evaluate_formula(std::size_t operator_count);
+
+// One formula: the prompt, the formula read into `ai` and `s`, its answer, and a pause.
+void calculator(Console& console);
+
+}  // namespace ravelin
