@@ -1,0 +1,18 @@
+#include "info/terms_of_service.h"
+
+namespace ravelin {
+
+void Terms_of_Service(Console& console) {
+  const std::span<const TermsLine> terms =
+      lan == 1 ? std::span<const TermsLine>(terms_text::kChinese) : terms_text::kEnglish;
+  console.clear_screen();
+  for (const TermsLine& line : terms) {
+    console.write_line(line.text, line.line_ends);
+    if (line.ends_page) {
+      console.wait_key();
+      console.clear_screen();
+    }
+  }
+}
+
+}  // namespace ravelin

@@ -1,0 +1,40 @@
+#include "settings/language_mode.h"
+
+#include <algorithm>
+
+namespace ravelin {
+namespace {
+
+void draw_dialog(Console& console) {
+  console.write_line(language_mode_text::kTitle);
+  console.write_line(language_mode_text::kRule);
+  for (const std::string_view option : language_mode_text::kOptions) {
+    console.write_line(option, 2);
+  }
+}
+
+const LanguageChoice* choice_of(unsigned char key) {
+  const auto& choices = language_mode_text::kChoices;
+  const auto* found =
+      std::find_if(choices.begin(), choices.end(),
+                   [key](const LanguageChoice& choice) { return choice.key == key; });
+  return found == choices.end() ? nullptr : found;
+}
+
+}  // namespace
+
+int languagemode(Console& console) {
+  for (;;) {
+    console.clear_screen();
+    draw_dialog(console);
+    const LanguageChoice* choice = choice_of(console.read_key());
+    if (choice == nullptr) continue;
+    // The confirmation goes under the dialog; a rejection clears it away with the rest.
+    console.write_line(choice->confirmation, choice->confirmation_line_ends);
+    if (!choice->note.empty()) console.write_line(choice->note);
+    const unsigned char answer = console.read_key();
+    if (answer != 'N' && answer != 'n') return choice->language;
+  }
+}
+
+}  // namespace ravelin
