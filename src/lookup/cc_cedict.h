@@ -31,7 +31,7 @@ LookupOutcome open_data_file(std::ifstream& file, std::string_view name);
 // that holds `query` as a token, each followed by a blank and with no line end, and leaves
 // HavePinyin saying whether any token matched and cnt the number of characters written.
 // cc_cedict selects every record while allin is set; cc_cedict_tone never does.
-LookupOutcome cc_cedict(Console& console, std::string query);
-LookupOutcome cc_cedict_tone(Console& console, std::string query);
+LookupOutcome cc_cedict(Console& console, const std::string& query);
+LookupOutcome cc_cedict_tone(Console& console, const std::string& query);
 
 }  // namespace ravelin

@@ -159,7 +159,8 @@ class GbkDecoder {
       if (lead >= kFirstLead && lead <= kLastLead && at + 1 < gbk.size()) {
         const auto trail = static_cast<unsigned char>(gbk[at + 1]);
         if (trail >= kFirstTrail && trail <= kLastTrail) {
-          const Utf8& pair = pairs_[(lead - kFirstLead) * kTrails + (trail - kFirstTrail)];
+          const Utf8& pair =
+              pairs_[std::size_t{lead - kFirstLead} * kTrails + (trail - kFirstTrail)];
           if (pair.size != 0) {
             entry = &pair;
             used = 2;
@@ -189,7 +190,7 @@ class GbkDecoder {
     std::array<char, 4> bytes{};
     unsigned char size = 0;  // 0: no character
   };
-  std::array<Utf8, (kLastLead - kFirstLead + 1) * kTrails> pairs_{};
+  std::array<Utf8, std::size_t{kLastLead - kFirstLead + 1} * kTrails> pairs_{};
   std::array<Utf8, 0x100> singles_{};  // ASCII as itself
 };
 
