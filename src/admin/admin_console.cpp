@@ -44,8 +44,8 @@ Command parse(std::string line) {
   std::transform(line.begin(), line.end(), line.begin(), [](char byte) {
     return static_cast<char>(fold_menu_key(static_cast<unsigned char>(byte)));
   });
-  const auto* found = std::find_if(kCommands.begin(), kCommands.end(),
-                                   [&](const CommandLine& entry) { return entry.line == line; });
+  const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                  [&](const CommandLine& entry) { return entry.line == line; });
   return found == kCommands.end() ? Command::invalid : found->command;
 }
 

@@ -24,7 +24,8 @@ std::string_view in_console_language(const ConsoleText& text, const std::string&
 namespace admin_console_text {
 inline constexpr ConsoleText kWelcome{"欢迎进入管理员控制台!",
                                       "Welcome to the administrator console!"};
-inline constexpr ConsoleText kHeader{"欢迎进入管理员控制台", "Welcome To The Administrator Console"};
+inline constexpr ConsoleText kHeader{"欢迎进入管理员控制台",
+                                     "Welcome To The Administrator Console"};
 // The count of executed commands stands between these two.
 inline constexpr ConsoleText kCountStart{
     "先输入在这里的一条指令吧![输入back 或 return 退出&你已经输入了",

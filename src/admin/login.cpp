@@ -34,16 +34,15 @@ bool attempt(Console& console, MainLoopState& state) {
   if (password_remembered) console.sleep_ms(1000);
 
   // Both checks run and both verdicts show, whichever fails.
-  const bool account_passed = state.typed_account == state.admin_account ||
-                              state.typed_account == kSecondAdminAccount;
+  const bool account_passed =
+      state.typed_account == state.admin_account || state.typed_account == kSecondAdminAccount;
   state.account_ok = account_passed ? 1 : 0;
   console.write_line(account_passed ? login_text::kAccountPassed : login_text::kAccountFailed);
   console.sleep_ms(500);
   console.write_line("");
   const bool password_passed = state.typed_password == state.admin_password;
   state.password_ok = password_passed ? 1 : 0;
-  console.write_line(password_passed ? login_text::kPasswordPassed
-                                     : login_text::kPasswordFailed);
+  console.write_line(password_passed ? login_text::kPasswordPassed : login_text::kPasswordFailed);
   return account_passed && password_passed;
 }
 

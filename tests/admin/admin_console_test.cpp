@@ -97,11 +97,11 @@ TEST_P(AdminConsoleCommands, RunsTheCommandAndCountsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdminConsoleCommands,
     ::testing::Values(
-        CommandCase{"upper case folds, and the message follows the new language", 1, "S_CHINESE",
-                    "/SET LANG EN\nback\n", "  ",
-                    admitted() + "Instruction executed......\n" + kPauseChinese + "\f" +
-                        english_header(1),
-                    "ENGLISH"},
+        CommandCase{
+            "upper case folds, and the message follows the new language", 1, "S_CHINESE",
+            "/SET LANG EN\nback\n", "  ",
+            admitted() + "Instruction executed......\n" + kPauseChinese + "\f" + english_header(1),
+            "ENGLISH"},
         CommandCase{"english again counts again", 1, "ENGLISH", "english\nLanguage English\nBack\n",
                     "   ",
                     std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0) +
@@ -125,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0) +
                         "[Invalid command......]\n" + kPauseChinese + "\f" + english_header(0),
                     "ENGLISH"},
-        CommandCase{"another key asks again below, f leaves without a clear", 1, "S_CHINESE",
-                    "cmd\nback\n", " xf",
-                    admitted() + "\f" + kShellQuestionChinese + kShellQuestionChinese +
-                        chinese_header(1),
-                    "S_CHINESE"},
+        CommandCase{
+            "another key asks again below, f leaves without a clear", 1, "S_CHINESE", "cmd\nback\n",
+            " xf",
+            admitted() + "\f" + kShellQuestionChinese + kShellQuestionChinese + chinese_header(1),
+            "S_CHINESE"},
         CommandCase{"the shell runs and the question comes back", 1, "S_CHINESE",
                     "Start CMD\nback\n", " tTF",
                     admitted() + "\f" + kShellQuestionChinese + "\f" + kShellQuestionChinese +
@@ -137,14 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "S_CHINESE", false, 2},
         CommandCase{"the shell question follows the display language", 0, "S_CHINESE",
                     "/cmd\n/start cmd\nback\n", " ff",
-                    std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) +
-                        "\f" + kShellQuestionEnglish + chinese_header(1) + "\f" +
-                        kShellQuestionEnglish + chinese_header(2),
+                    std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) + "\f" +
+                        kShellQuestionEnglish + chinese_header(1) + "\f" + kShellQuestionEnglish +
+                        chinese_header(2),
                     "S_CHINESE"},
         CommandCase{"traditional chinese reads English where the display language decides", 2,
                     "S_CHINESE", "cmd\nback\n", " f",
-                    std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) +
-                        "\f" + kShellQuestionEnglish + chinese_header(1),
+                    std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) + "\f" +
+                        kShellQuestionEnglish + chinese_header(1),
                     "S_CHINESE"},
         CommandCase{"input ends at a command", 1, "S_CHINESE", "geng_gai_an_jian\n", "  ",
                     admitted() + "已经执行指令......\n" + kPauseChinese + "\f" + chinese_header(1),
@@ -202,25 +202,25 @@ TEST_P(AdminConsoleRefusal, WelcomesByTheConsoleLanguageAndRefusesByTheDisplayLa
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AdminConsoleRefusal,
-    ::testing::Values(
-        RefusalCase{1, "S_CHINESE",
-                    std::string(kWelcomeChinese) + kPauseChinese + "\f错误_成员不是管理员\n\n" +
-                        kPauseChinese + "\f"},
-        RefusalCase{1, "ENGLISH",
-                    std::string(kWelcomeEnglish) + kPauseChinese + "\f错误_成员不是管理员\n\n" +
-                        kPauseChinese + "\f"},
-        RefusalCase{0, "S_CHINESE",
-                    std::string(kWelcomeChinese) + kPauseEnglish +
-                        "\fTHIS Error_ Member is not an administrator\n\n" + kPauseEnglish + "\f"},
-        RefusalCase{2, "ENGLISH",
-                    std::string(kWelcomeEnglish) + kPauseEnglish +
-                        "\fTHIS Error_ Member is not an administrator\n\n" + kPauseEnglish +
-                        "\f"}));
+    ::testing::Values(RefusalCase{1, "S_CHINESE",
+                                  std::string(kWelcomeChinese) + kPauseChinese +
+                                      "\f错误_成员不是管理员\n\n" + kPauseChinese + "\f"},
+                      RefusalCase{1, "ENGLISH",
+                                  std::string(kWelcomeEnglish) + kPauseChinese +
+                                      "\f错误_成员不是管理员\n\n" + kPauseChinese + "\f"},
+                      RefusalCase{0, "S_CHINESE",
+                                  std::string(kWelcomeChinese) + kPauseEnglish +
+                                      "\fTHIS Error_ Member is not an administrator\n\n" +
+                                      kPauseEnglish + "\f"},
+                      RefusalCase{2, "ENGLISH",
+                                  std::string(kWelcomeEnglish) + kPauseEnglish +
+                                      "\fTHIS Error_ Member is not an administrator\n\n" +
+                                      kPauseEnglish + "\f"}));
 
 TEST_F(AdminConsoleTest, TheLanguageAndTheUnlockLastBeyondTheVisit) {
   run("   ", "english\nui\nback\n");
-  EXPECT_EQ(run(" ", "back\n"), std::string(kWelcomeEnglish) + kPauseChinese + "\f" +
-                                    english_header(0));
+  EXPECT_EQ(run(" ", "back\n"),
+            std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0));
   EXPECT_TRUE(state.ui_key_enabled);
 }
 

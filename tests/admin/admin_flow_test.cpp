@@ -21,8 +21,7 @@ using testing::ScriptedConsole;
 // The Simplified Chinese main menu with the bindings `keys`; the key-change line only if
 // `unlocked`.
 std::string menu(const std::string& keys, bool unlocked) {
-  std::string text =
-      "欢迎来到（汉语）字典程序!(By:Vantery)\n\n请选择您的模式(输入前面的序号)\n\n";
+  std::string text = "欢迎来到（汉语）字典程序!(By:Vantery)\n\n请选择您的模式(输入前面的序号)\n\n";
   text += std::string("  ") + keys[0] + ".查字模式\n  " + keys[1] + ".字典附件\n  " + keys[2] +
           ".更新日志\n  " + keys[3] + ".制作人员\n  " + keys[4] + ".离开\n";
   if (unlocked) text += std::string("  ") + keys[5] + ".更改主UI按键（及此界面UI）\n";
@@ -73,17 +72,20 @@ class AdminFlowTest : public ::testing::Test {
 };
 
 TEST_F(AdminFlowTest, LoginConsoleAndRebindingChangeTheMenuAtOnce) {
-  const std::string chinese_count = "欢迎进入管理员控制台\n先输入在这里的一条指令吧![输入back 或 "
-                                    "return 退出&你已经输入了";
+  const std::string chinese_count =
+      "欢迎进入管理员控制台\n先输入在这里的一条指令吧![输入back 或 "
+      "return 退出&你已经输入了";
   const std::string english_count =
       "Welcome To The Administrator Console\nEnter A Command First![Enter back or return To "
       "EXIT & You Have Entered ";
-  const std::vector<std::string> expected{
-      menu("abcdefgh", false),
+  const std::string login =
       "请输入管理员账户和密码\n管理员账户:管理员密码:中文:账号认证...通过\nEnglish:Account "
       "authentication...true\n\n中文:密码认证...通过\nEnglish:Password authentication...true\n\n"
       "欢迎管理员tolvenra!\n管理员通道已经向你打开了!\n你可以直接输入't'进入管理员控制台\n\n"
-      "请按任意键继续. . .\n",
+      "请按任意键继续. . .\n";
+  const std::vector<std::string> expected{
+      menu("abcdefgh", false),
+      login,
       "",
       menu("abcdefgh", false),
       "欢迎进入管理员控制台!\n\n请按任意键继续. . .\n",
@@ -129,8 +131,7 @@ TEST_F(AdminFlowTest, ANewBindingForTheOpeningKeyRunsInTheSamePass) {
 
 TEST_F(AdminFlowTest, AnAdministratorSitsOutNoPenalty) {
   // The first stray key after the login is forgiven; the next twenty are reported.
-  const std::vector<std::string> screens =
-      run("| " + std::string(21, 'z'), "pemu velthorn\n");
+  const std::vector<std::string> screens = run("| " + std::string(21, 'z'), "pemu velthorn\n");
   std::string all;
   for (const std::string& screen : screens) all += screen + "\f";
   EXPECT_EQ(all.find("警告!您的编号输入超过20次!"), std::string::npos);

@@ -36,7 +36,8 @@ std::string conflict(char old_key) {
 
 std::string current_bindings() {
   std::string keys;
-  for (int number = 1; number <= kBindingCount; ++number) keys += static_cast<char>(binding(number));
+  for (int number = 1; number <= kBindingCount; ++number)
+    keys += static_cast<char>(binding(number));
   return keys;
 }
 
@@ -90,15 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
                       screen("abcdefgh") + screen("abcdefgh") + screen("abcdefgh"), "abcdefgh"},
         RebindingCase{"the key-change entry itself", 1, "fqx",
                       screen("abcdefgh") + changed('f') + screen("abcdeqgh"), "abcdeqgh"},
-        RebindingCase{"hidden keys and x are free; x bound is offered, then leaves", 1,
-                      "a|btcxxy",
+        RebindingCase{"hidden keys and x are free; x bound is offered, then leaves", 1, "a|btcxxy",
                       screen("abcdefgh") + changed('a') + screen("|bcdefgh") + changed('b') +
                           screen("|tcdefgh") + changed('c') + screen("|txdefgh") + changed('x'),
                       "|tydefgh"},
         RebindingCase{"a high byte is stored raw", 1, "g\xe0x",
                       screen("abcdefgh") + changed('g') + screen("abcdef\xe0h"), "abcdef\xe0h"},
-        RebindingCase{"keys end at the new key", 1, "a", screen("abcdefgh") + "这里原来为a,你要更改为：",
-                      "abcdefgh", false}),
+        RebindingCase{"keys end at the new key", 1, "a",
+                      screen("abcdefgh") + "这里原来为a,你要更改为：", "abcdefgh", false}),
     [](const ::testing::TestParamInfo<RebindingCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -110,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Chongtu, AKeyIsFreeOnlyWhenNoBindingHoldsIt) {
   reset_settings();
   UI4 = 'D';
-  for (unsigned char key : {'a', 'b', 'c', 'D', 'e', 'f', 'g', 'h'}) EXPECT_FALSE(chongtu(key)) << key;
-  for (unsigned char key : {'d', 'x', 't', '|', 'A', '\0', '\xff'}) EXPECT_TRUE(chongtu(key)) << key;
+  for (unsigned char key : {'a', 'b', 'c', 'D', 'e', 'f', 'g', 'h'})
+    EXPECT_FALSE(chongtu(key)) << key;
+  for (unsigned char key : {'d', 'x', 't', '|', 'A', '\0', '\xff'})
+    EXPECT_TRUE(chongtu(key)) << key;
   reset_settings();
 }
 

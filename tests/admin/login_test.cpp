@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "a b x\na b N",
                   "",
                   std::string(kHeadingChinese) + "管理员账户:管理员密码:" + kAccountFalse +
-                      kPasswordFalse + kRetry + kHeadingChinese + "管理员账户:管理员密码:" +
-                      kAccountFalse + kPasswordFalse + kRetry + "\f",
+                      kPasswordFalse + kRetry + kHeadingChinese +
+                      "管理员账户:管理员密码:" + kAccountFalse + kPasswordFalse + kRetry + "\f",
                   false,
                   {500, 500}},
         LoginCase{"yes: the rest of the line is the next account",
@@ -154,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "tolvenra",
                   "",
-                  std::string(kHeadingChinese) + "管理员账户:管理员密码:", false, {}, false}),
+                  std::string(kHeadingChinese) + "管理员账户:管理员密码:",
+                  false,
+                  {},
+                  false}),
     [](const ::testing::TestParamInfo<LoginCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -182,8 +185,8 @@ TEST_F(LoginTest, AfterOneSuccessEveryVisitAsksNothing) {
   ASSERT_TRUE(run_script([&] { admin_login(console, state); }));
   console.flush();
   EXPECT_EQ(console.transcript(),
-            std::string(kHeadingChinese) + "管理员账户:pemu\n管理员密码:velthorn\n" +
-                kAccountTrue + kPasswordTrue +
+            std::string(kHeadingChinese) + "管理员账户:pemu\n管理员密码:velthorn\n" + kAccountTrue +
+                kPasswordTrue +
                 "\n欢迎管理员pemu!\n管理员通道已经向你打开了!\n"
                 "你可以直接输入't'进入管理员控制台\n\n请按任意键继续. . .\n\f");
   EXPECT_EQ(console.sleeps, (std::vector<int>{1000, 500}));
@@ -208,9 +211,9 @@ TEST_F(LoginTest, ALaterVisitAsksOnlyForWhatFailed) {
 }
 
 TEST_F(LoginTest, EveryTextExistsInEveryLanguage) {
-  for (const Text& text : {login_text::kHeading, login_text::kAccountPrompt,
-                           login_text::kPasswordPrompt, login_text::kWelcome,
-                           login_text::kChannel, login_text::kHint}) {
+  for (const Text& text :
+       {login_text::kHeading, login_text::kAccountPrompt, login_text::kPasswordPrompt,
+        login_text::kWelcome, login_text::kChannel, login_text::kHint}) {
     EXPECT_FALSE(text.english.empty());
     EXPECT_FALSE(text.simplified.empty());
     EXPECT_FALSE(text.traditional.empty());
