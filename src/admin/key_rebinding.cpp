@@ -1,8 +1,76 @@
 #include "admin/key_rebinding.h"
 
-namespace ravelin {
+#include "app/main_menu.h"
 
-// Not built yet: the menu key comes straight back to the menu.
-void geng_gai_an_jian_zu(Console& /*console*/) {}
+namespace ravelin {
+namespace {
+
+void write_key(Console& console, unsigned char key) {
+  console.write(std::string_view(reinterpret_cast<const char*>(&key), 1));
+}
+
+// The entries `first` to `last` on one line, then a blank line.
+void write_entries(Console& console, int first, int last) {
+  for (int number = first; number <= last; ++number) {
+    console.write("  ");
+    write_key(console, key_of(binding(number)));
+    console.write(main_menu_text::kEntryLabels.at(number - 1).simplified);
+  }
+  console.write_line("", 2);
+}
+
+void draw(Console& console) {
+  using namespace key_rebinding_text;
+  console.clear_screen();
+  console.write_line(kHeader, 2);
+  console.write_line(kSelection, 2);
+  write_entries(console, 1, 5);
+  write_entries(console, 6, kBindingCount);
+  console.write_line(kLeave);
+}
+
+// Asks for the new key of one entry and takes it unless another binding holds it already.
+void change(Console& console, int number) {
+  using namespace key_rebinding_text;
+  signed char& entry = binding(number);
+  console.write(kOldKey);
+  write_key(console, key_of(entry));
+  console.write(kNewKey);
+  const unsigned char key = console.read_key();
+  if (chongtu(key)) {
+    // Taken as typed: no folding, any byte. The next pass draws the new key at once.
+    entry = static_cast<signed char>(key);
+    console.write(kChanged);
+  } else {
+    console.write_line("");
+    console.write(kConflict);
+    console.wait_key();
+  }
+}
+
+}  // namespace
+
+bool chongtu(unsigned char key) {
+  for (int number = 1; number <= kBindingCount; ++number) {
+    if (key == key_of(binding(number))) return false;
+  }
+  return true;
+}
+
+void geng_gai_an_jian_zu(Console& console) {
+  for (;;) {
+    draw(console);
+    const unsigned char selection = console.read_key();
+    // The bindings are pairwise different, so at most one entry holds the selection.
+    for (int number = 1; number <= kBindingCount; ++number) {
+      if (selection == key_of(binding(number))) {
+        change(console, number);
+        break;
+      }
+    }
+    // Checked after the entries: an entry bound to 'x' is offered first, then the screen ends.
+    if (selection == kEndRebindingKey) return;
+  }
+}
 
 }  // namespace ravelin

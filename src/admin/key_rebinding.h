@@ -1,11 +1,33 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/state.h"
 #include "platform/console.h"
 
 namespace ravelin {
 
-// The key rebinding screen, offered once the console has unlocked it.
+// Texts of the key rebinding, which speaks Simplified Chinese whatever the display language.
+// The entries carry the Simplified labels of the main menu.
+namespace key_rebinding_text {
+inline constexpr std::string_view kHeader = "欢迎来到字典程序-更改按键模式!(By:Vantery)";
+inline constexpr std::string_view kSelection = "请选择您要更改的按键(输入前面的序号)";
+inline constexpr std::string_view kLeave = "  x：结束更改，并且退出";
+inline constexpr std::string_view kOldKey = "这里原来为";
+inline constexpr std::string_view kNewKey = ",你要更改为：";
+inline constexpr std::string_view kChanged = "更改成功！";
+inline constexpr std::string_view kConflict = "更改按键与之前或者别的按键冲突！";
+}  // namespace key_rebinding_text
+
+// The selection that ends the rebinding (lower case only).
+inline constexpr unsigned char kEndRebindingKey = 'x';
+
+// True when `key` is free: it equals none of the eight bindings, the one about to be replaced
+// included, so the bindings stay pairwise different.
+bool chongtu(unsigned char key);
+
+// The key rebinding screen, offered once the console has unlocked it: any entry of the main
+// menu gets a new key, taking effect at once.
 void geng_gai_an_jian_zu(Console& console);
 
 }  // namespace ravelin

@@ -1,0 +1,241 @@
+#include "admin/admin_console.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/state.h"
+#include "support/scripted_console.h"
+
+namespace ravelin {
+namespace {
+
+using testing::run_script;
+using testing::ScriptedConsole;
+
+constexpr const char* kPauseChinese = "请按任意键继续. . .\n";
+constexpr const char* kPauseEnglish = "Press any key to continue . . .\n";
+constexpr const char* kWelcomeChinese = "\f欢迎进入管理员控制台!\n\n";
+constexpr const char* kWelcomeEnglish = "\fWelcome to the administrator console!\n\n";
+constexpr const char* kShellQuestionChinese =
+    "是否启动cmd?(切换后输入exit即可返回！)\n\n同意启动[T] | 拒绝启动[F] \n\n";
+constexpr const char* kShellQuestionEnglish =
+    "Do you want to start cmd? (After switching, enter exit to return!)\n\n"
+    "Agree to start [T] | Reject to start [F]\n\n";
+
+std::string chinese_header(int count) {
+  return "欢迎进入管理员控制台\n先输入在这里的一条指令吧![输入back 或 return 退出&你已经输入了" +
+         std::to_string(count) + "次有效命令]\n\n\n";
+}
+
+std::string english_header(int count) {
+  return "Welcome To The Administrator Console\nEnter A Command First![Enter back or return To "
+         "EXIT & You Have Entered " +
+         std::to_string(count) + " Times Already]\n\n\n";
+}
+
+// The admitted visit up to its first header, in Simplified Chinese with the console in Chinese.
+std::string admitted() {
+  return std::string(kWelcomeChinese) + kPauseChinese + "\f" + chinese_header(0);
+}
+
+class AdminConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_settings();
+    state.admin_mode = true;
+    state.valid_command_count = 5;  // left over from an earlier visit
+  }
+  void TearDown() override { reset_settings(); }
+
+  // Runs the console on the script; the transcript, or "" if the script ran dry.
+  std::string run(const std::string& keys, const std::string& input) {
+    ScriptedConsole console(keys, input);
+    finished = run_script([&] { admin_console(console, state); });
+    console.flush();
+    shells = console.shells;
+    return console.transcript();
+  }
+
+  MainLoopState state;
+  bool finished = false;
+  int shells = 0;
+};
+
+struct CommandCase {
+  const char* what;
+  int language;
+  std::string console_lang;
+  std::string input;
+  std::string keys;
+  std::string expected;
+  std::string console_lang_after;
+  bool unlocked = false;
+  int shells = 0;
+  bool finished = true;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class AdminConsoleCommands : public AdminConsoleTest,
+                             public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(AdminConsoleCommands, RunsTheCommandAndCountsIt) {
+  const CommandCase& c = GetParam();
+  lan = c.language;
+  state.console_lang = c.console_lang;
+  EXPECT_EQ(run(c.keys, c.input), c.expected);
+  EXPECT_EQ(finished, c.finished);
+  EXPECT_EQ(state.console_lang, c.console_lang_after);
+  EXPECT_EQ(state.ui_key_enabled, c.unlocked);
+  EXPECT_EQ(shells, c.shells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdminConsoleCommands,
+    ::testing::Values(
+        CommandCase{
+            "upper case folds, and the message follows the new language", 1, "S_CHINESE",
+            "/SET LANG EN\nback\n", "  ",
+            admitted() + "Instruction executed......\n" + kPauseChinese + "\f" + english_header(1),
+            "ENGLISH"},
+        CommandCase{"english again counts again", 1, "ENGLISH", "english\nLanguage English\nBack\n",
+                    "   ",
+                    std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0) +
+                        "Instruction executed......\n" + kPauseChinese + "\f" + english_header(1) +
+                        "Instruction executed......\n" + kPauseChinese + "\f" + english_header(2),
+                    "ENGLISH"},
+        CommandCase{"chinese from English", 0, "ENGLISH", "/language cn\n/RETURN\n", "  ",
+                    std::string(kWelcomeEnglish) + kPauseEnglish + "\f" + english_header(0) +
+                        "已经执行指令......\n" + kPauseEnglish + "\f" + chinese_header(1),
+                    "S_CHINESE"},
+        CommandCase{"ui unlocks the key change", 1, "S_CHINESE", "/UI\nreturn\n", "  ",
+                    admitted() + "已经执行指令......\n" + kPauseChinese + "\f" + chinese_header(1),
+                    "S_CHINESE", true},
+        CommandCase{"blanks and the empty line are invalid and not counted", 1, "S_CHINESE",
+                    " back\nback \n\n/back\n", "    ",
+                    admitted() + "[无效命令......]\n" + kPauseChinese + "\f" + chinese_header(0) +
+                        "[无效命令......]\n" + kPauseChinese + "\f" + chinese_header(0) +
+                        "[无效命令......]\n" + kPauseChinese + "\f" + chinese_header(0),
+                    "S_CHINESE"},
+        CommandCase{"invalid in English", 1, "ENGLISH", "help\nback\n", "  ",
+                    std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0) +
+                        "[Invalid command......]\n" + kPauseChinese + "\f" + english_header(0),
+                    "ENGLISH"},
+        CommandCase{
+            "another key asks again below, f leaves without a clear", 1, "S_CHINESE", "cmd\nback\n",
+            " xf",
+            admitted() + "\f" + kShellQuestionChinese + kShellQuestionChinese + chinese_header(1),
+            "S_CHINESE"},
+        CommandCase{"the shell runs and the question comes back", 1, "S_CHINESE",
+                    "Start CMD\nback\n", " tTF",
+                    admitted() + "\f" + kShellQuestionChinese + "\f" + kShellQuestionChinese +
+                        "\f" + kShellQuestionChinese + chinese_header(1),
+                    "S_CHINESE", false, 2},
+        CommandCase{"the shell question follows the display language", 0, "S_CHINESE",
+                    "/cmd\n/start cmd\nback\n", " ff",
+                    std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) + "\f" +
+                        kShellQuestionEnglish + chinese_header(1) + "\f" + kShellQuestionEnglish +
+                        chinese_header(2),
+                    "S_CHINESE"},
+        CommandCase{"traditional chinese reads English where the display language decides", 2,
+                    "S_CHINESE", "cmd\nback\n", " f",
+                    std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) + "\f" +
+                        kShellQuestionEnglish + chinese_header(1),
+                    "S_CHINESE"},
+        CommandCase{"input ends at a command", 1, "S_CHINESE", "geng_gai_an_jian\n", "  ",
+                    admitted() + "已经执行指令......\n" + kPauseChinese + "\f" + chinese_header(1),
+                    "S_CHINESE", true, 0, false},
+        CommandCase{"keys end at the shell question", 1, "S_CHINESE", "cmd\nback\n", " ",
+                    admitted() + "\f" + kShellQuestionChinese, "S_CHINESE", false, 0, false}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST_F(AdminConsoleTest, EveryLeaveCommandLeavesAtOnce) {
+  for (const char* line : {"return", "back", "/return", "/back", "BACK", "Back", "/RETURN"}) {
+    EXPECT_EQ(run(" ", std::string(line) + "\n"), admitted()) << line;
+    EXPECT_TRUE(finished) << line;
+  }
+}
+
+TEST_F(AdminConsoleTest, EveryOtherCommandOfTheTableIsExecuted) {
+  for (const char* line :
+       {"chinese", "/set lang cn", "/language cn", "language chinese", "english", "/set lang en",
+        "/language en", "language english", "geng_gai_an_jian", "/set ui", "/setui", "ui", "/ui"}) {
+    run("  ", std::string(line) + "\nback\n");
+    EXPECT_EQ(state.valid_command_count, 1) << line;
+  }
+}
+
+struct RefusalCase {
+  int language;
+  std::string console_lang;
+  std::string expected;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << "lan " << c.language << ", " << c.console_lang;
+}
+
+class AdminConsoleRefusal : public AdminConsoleTest,
+                            public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(AdminConsoleRefusal, WelcomesByTheConsoleLanguageAndRefusesByTheDisplayLanguage) {
+  state.admin_mode = false;
+  lan = GetParam().language;
+  state.console_lang = GetParam().console_lang;
+  ScriptedConsole console("  ", "ui\n");
+  ASSERT_TRUE(run_script([&] { admin_console(console, state); }));
+  console.flush();
+  EXPECT_EQ(console.transcript(), GetParam().expected);
+  EXPECT_EQ(console.input().read_line(), "ui") << "no command is read";
+  EXPECT_FALSE(state.ui_key_enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AdminConsoleRefusal,
+    ::testing::Values(RefusalCase{1, "S_CHINESE",
+                                  std::string(kWelcomeChinese) + kPauseChinese +
+                                      "\f错误_成员不是管理员\n\n" + kPauseChinese + "\f"},
+                      RefusalCase{1, "ENGLISH",
+                                  std::string(kWelcomeEnglish) + kPauseChinese +
+                                      "\f错误_成员不是管理员\n\n" + kPauseChinese + "\f"},
+                      RefusalCase{0, "S_CHINESE",
+                                  std::string(kWelcomeChinese) + kPauseEnglish +
+                                      "\fTHIS Error_ Member is not an administrator\n\n" +
+                                      kPauseEnglish + "\f"},
+                      RefusalCase{2, "ENGLISH",
+                                  std::string(kWelcomeEnglish) + kPauseEnglish +
+                                      "\fTHIS Error_ Member is not an administrator\n\n" +
+                                      kPauseEnglish + "\f"}));
+
+TEST_F(AdminConsoleTest, TheLanguageAndTheUnlockLastBeyondTheVisit) {
+  run("   ", "english\nui\nback\n");
+  EXPECT_EQ(run(" ", "back\n"),
+            std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0));
+  EXPECT_TRUE(state.ui_key_enabled);
+}
+
+TEST_F(AdminConsoleTest, EveryTextExistsInEveryLanguage) {
+  using namespace admin_console_text;
+  for (const ConsoleText& text : {kWelcome, kHeader, kCountStart, kCountEnd, kExecuted, kInvalid}) {
+    EXPECT_FALSE(text.chinese.empty());
+    EXPECT_FALSE(text.english.empty());
+  }
+  for (const Text& text : {kRefusal, kShellQuestion, kShellChoices}) {
+    EXPECT_FALSE(text.english.empty());
+    EXPECT_FALSE(text.simplified.empty());
+    EXPECT_FALSE(text.traditional.empty());
+  }
+}
+
+}  // namespace
+}  // namespace ravelin

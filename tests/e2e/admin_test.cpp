@@ -1,0 +1,66 @@
+// The administrator console's shell on a real pseudo-terminal: it runs in the same terminal and
+// the console asks its question again once the shell is left.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "e2e/program_runner.h"
+
+namespace ravelin::testing {
+namespace {
+
+constexpr const char* kMenuPrompt = "请您输入模式/Please enter the mode:";
+constexpr const char* kPause = "请按任意键继续. . .";
+constexpr const char* kShellQuestion = "同意启动[T] | 拒绝启动[F] ";
+constexpr const char* kShellPrompt = "admin-shell> ";
+
+TEST(AdminTerminal, TheConsoleShellRunsInTheTerminalAndComesBackAfterExit) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0", "SHELL=/bin/sh",
+                           std::string("PS1=") + kShellPrompt});
+  ASSERT_TRUE(program.wait_for(kMenuPrompt));
+  program.type("|");
+  ASSERT_TRUE(program.wait_for("管理员账户:"));
+  program.type("tolvenra\n");
+  ASSERT_TRUE(program.wait_for("管理员密码:"));
+  program.type("velthorn\n");
+  ASSERT_TRUE(program.wait_for("欢迎管理员tolvenra!"));
+  ASSERT_TRUE(program.wait_for(kPause));
+  program.type(" ");
+  ASSERT_TRUE(program.wait_for(kMenuPrompt));
+
+  program.type("t");
+  ASSERT_TRUE(program.wait_for("欢迎进入管理员控制台!"));
+  ASSERT_TRUE(program.wait_for(kPause));
+  program.type(" ");
+  // The empty rest of the password's line comes first.
+  ASSERT_TRUE(program.wait_for("[无效命令......]"));
+  ASSERT_TRUE(program.wait_for(kPause));
+  program.type(" ");
+  ASSERT_TRUE(program.wait_for("你已经输入了0次有效命令]"));
+  program.type("cmd\n");
+  ASSERT_TRUE(program.wait_for(kShellQuestion));
+
+  program.type("t");
+  // A real shell on the same terminal: it reads our line and its output reaches us.
+  ASSERT_TRUE(program.wait_for(kShellPrompt));
+  program.type("echo shell-$((20 + 22))\n");
+  ASSERT_TRUE(program.wait_for("shell-42"));
+  ASSERT_TRUE(program.wait_for(kShellPrompt));
+  program.type("exit\n");
+  ASSERT_TRUE(program.wait_for("是否启动cmd?(切换后输入exit即可返回！)"));
+  ASSERT_TRUE(program.wait_for(kShellQuestion));
+
+  program.type("f");
+  ASSERT_TRUE(program.wait_for("你已经输入了1次有效命令]"));
+  program.type("back\n");
+  ASSERT_TRUE(program.wait_for(kMenuPrompt));
+  program.type("e");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(program.terminal_is_cooked());
+}
+
+}  // namespace
+}  // namespace ravelin::testing
