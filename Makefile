@@ -8,7 +8,7 @@ JOBS         ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || ec
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 SOURCES       = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: build run test test-sanitize bench data tidy format format-check clean
+.PHONY: build run test test-sanitize bench bench-configure data tidy format format-check clean
 
 build:
 	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(GENERATOR) $(CMAKE_FLAGS)
@@ -27,9 +27,11 @@ test-sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
-bench:
+bench-configure:
 	@test -f $(BENCH_DIR)/CMakeCache.txt || cmake -S . -B $(BENCH_DIR) $(GENERATOR) \
 	  -DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=ON
+
+bench: bench-configure
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/ravelin_bench
 	$(BENCH_DIR)/bench/ravelin_lookup_bench
@@ -39,8 +41,12 @@ bench:
 data:
 	$(PYTHON) tools/make_pinyin_data.py --output data
 
-tidy: build
-	printf "%s\n" $(filter %.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BUILD_DIR)
+# The benchmarks are checked with the compile commands of their own build.
+tidy: build bench-configure
+	printf "%s\n" $(filter-out bench/%,$(filter %.cpp,$(SOURCES))) | \
+	  xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BUILD_DIR)
+	printf "%s\n" $(filter bench/%.cpp,$(SOURCES)) | \
+	  xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BENCH_DIR)
 
 format:
 	clang-format -i $(SOURCES)
