@@ -175,24 +175,31 @@ void PeakMemory(benchmark::State& state) {
   }
 }
 
+// Wall time throughout, so that grep's time (spent in its own process) compares with ours.
 void register_file_benchmarks() {
   const std::filesystem::path shipped = toneless_file();
-  benchmark::RegisterBenchmark("ShippedScan/all", Scan, shipped, "all");
+  benchmark::RegisterBenchmark("ShippedScan/all", Scan, shipped, "all")->UseRealTime();
   for (const std::string query : {"ba", "qqqzzz"}) {
-    benchmark::RegisterBenchmark(("ShippedScan/" + query).c_str(), Scan, shipped, query);
+    benchmark::RegisterBenchmark(("ShippedScan/" + query).c_str(), Scan, shipped, query)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("ShippedTokenReader/" + query).c_str(), TokenReader, shipped,
-                                 query);
-    benchmark::RegisterBenchmark(("ShippedGrep/" + query).c_str(), Grep, shipped, query);
+                                 query)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("ShippedGrep/" + query).c_str(), Grep, shipped, query)
+        ->UseRealTime();
   }
   for (const std::string query : {"ba", "qqqzzz"}) {
     benchmark::RegisterBenchmark(("LargeScan/" + query).c_str(), Scan, kLargeFile, query)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("LargeTokenReader/" + query).c_str(), TokenReader, kLargeFile,
                                  query)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(3)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("LargeGrep/" + query).c_str(), Grep, kLargeFile, query)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
   benchmark::RegisterBenchmark("PeakMemory", PeakMemory)->Iterations(1);
 }
