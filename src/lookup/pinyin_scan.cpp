@@ -61,17 +61,31 @@ class Block {
     const auto load = [this](std::size_t at) {
       return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + at));
     };
-    for (; from + size + 16 <= end_; from += 16) {
-      const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(load(from), first),
-                                         _mm_cmpeq_epi8(load(from + size - 1), last));
+    const auto ends_at = [&](std::size_t at) {
+      return _mm_and_si128(_mm_cmpeq_epi8(load(at), first),
+                           _mm_cmpeq_epi8(load(at + size - 1), last));
+    };
+    while (from + size + 16 <= end_) {
+      // A key seldom has even its first and last bytes in place: skip sixty-four starts at
+      // once while none has. Not for "/", which ends every record.
+      if (size > 1 && from + size + 64 <= end_) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(ends_at(from), ends_at(from + 16)),
+                                         _mm_or_si128(ends_at(from + 32), ends_at(from + 48)));
+        if (_mm_movemask_epi8(any) == 0) {
+          from += 64;
+          continue;
+        }
+      }
       const __m128i bounds =
           _mm_and_si128(at_most_blank(load(from - 1)), at_most_blank(load(from + size)));
-      auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ends, bounds)));
+      auto candidates =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ends_at(from), bounds)));
       while (candidates != 0) {
         const std::size_t start = from + static_cast<std::size_t>(__builtin_ctz(candidates));
         if (is_token_at(start, token) && visit(start)) return start;
         candidates &= candidates - 1;
       }
+      from += 16;
     }
 #endif
     // The rest, by the library's substring search.
