@@ -34,7 +34,7 @@ bench:
 	$(BENCH_DIR)/bench/ravelin_bench
 	$(BENCH_DIR)/bench/ravelin_lookup_bench
 
-# Regenerates the pinyin data files from Unihan (Debian: unicode-data; RAVELIN_UNIHAN_DIR names
+# Regenerates the data files (pinyin and glosses) from Unihan (Debian: unicode-data; RAVELIN_UNIHAN_DIR names
 # another folder of Unihan files).
 data:
 	$(PYTHON) tools/make_pinyin_data.py --output data
