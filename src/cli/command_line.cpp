@@ -39,9 +39,9 @@ constexpr std::string_view kHelp =
     "  --             the arguments after it are words, even those starting with -\n"
     "\n"
     "Examples:\n"
-    "  ravelin ba          把 罢 吧 八 爸 巴 拔 ...\n"
-    "  ravelin lǜ nü3      律 率 绿 ..., then 女 ...\n"
-    "  ravelin --json 好   {\"word\":\"好\", ..., \"readings\":[\"hǎo\",\"hào\"], \"gloss\":...}\n"
+    "  ravelin ba          the characters read ba: 把 罢 吧 八 爸 巴 拔 ...\n"
+    "  ravelin lǜ nü3      two lines, \"lǜ<tab>律 率 绿 ...\" and \"nü3<tab>女 钕 ...\"\n"
+    "  ravelin --json 好   {\"word\":\"好\",...,\"readings\":[\"hāo\",\"hǎo\",\"hào\"],\"gloss\":...}\n"
     "\n"
     "Exit status: 0 when every word found something, 1 when a word found nothing, 2 for a usage\n"
     "error or a data file that cannot be opened. See ravelin(1).\n";
