@@ -41,7 +41,8 @@ constexpr std::string_view kHelp =
     "Examples:\n"
     "  ravelin ba          the characters read ba: 把 罢 吧 八 爸 巴 拔 ...\n"
     "  ravelin lǜ nü3      two lines, \"lǜ<tab>律 率 绿 ...\" and \"nü3<tab>女 钕 ...\"\n"
-    "  ravelin --json 好   {\"word\":\"好\",...,\"readings\":[\"hāo\",\"hǎo\",\"hào\"],\"gloss\":...}\n"
+    "  ravelin --json 好   "
+    "{\"word\":\"好\",...,\"readings\":[\"hāo\",\"hǎo\",\"hào\"],\"gloss\":...}\n"
     "\n"
     "Exit status: 0 when every word found something, 1 when a word found nothing, 2 for a usage\n"
     "error or a data file that cannot be opened. See ravelin(1).\n";
@@ -89,8 +90,8 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 }
 
 std::string missing_file_message(const LookupOutcome& outcome) {
-  return "cannot open the data file " + std::string(outcome.file_name) + " (looked in: " +
-         joined(outcome.folders_tried, ", ") + ")";
+  return "cannot open the data file " + std::string(outcome.file_name) +
+         " (looked in: " + joined(outcome.folders_tried, ", ") + ")";
 }
 
 // One word's answer: what the plain line and the JSON object are made of.
@@ -173,8 +174,7 @@ std::string json_text(const Json& object, bool ascii_only) {
 }
 
 int list_all(const CommandLine& command, Writer& writer) {
-  CharacterListing listing =
-      list_characters(kTonelessFile, std::string(kAllCharactersKey), true);
+  CharacterListing listing = list_characters(kTonelessFile, std::string(kAllCharactersKey), true);
   if (!listing.outcome.file_opened) {
     writer.message(missing_file_message(listing.outcome));
     return kExitTrouble;

@@ -18,23 +18,32 @@ struct MarkedLetter {
   int tone;
 };
 
+// A row per letter reads better than a column of 36.
+// clang-format off
 constexpr std::array<MarkedLetter, 36> kMarkedLetters{{
-    {U'ā', 'a', 1}, {U'á', 'a', 2}, {U'ǎ', 'a', 3}, {U'à', 'a', 4}, {U'ē', 'e', 1}, {U'é', 'e', 2},
-    {U'ě', 'e', 3}, {U'è', 'e', 4}, {U'ī', 'i', 1}, {U'í', 'i', 2}, {U'ǐ', 'i', 3}, {U'ì', 'i', 4},
-    {U'ō', 'o', 1}, {U'ó', 'o', 2}, {U'ǒ', 'o', 3}, {U'ò', 'o', 4}, {U'ū', 'u', 1}, {U'ú', 'u', 2},
-    {U'ǔ', 'u', 3}, {U'ù', 'u', 4}, {U'ǖ', 'v', 1}, {U'ǘ', 'v', 2}, {U'ǚ', 'v', 3}, {U'ǜ', 'v', 4},
-    {U'ü', 'v', kNoTone}, {U'ê', 'e', kNoTone}, {U'ế', 'e', 2}, {U'ề', 'e', 4}, {U'ḿ', 'm', 2},
-    {U'ń', 'n', 2}, {U'ň', 'n', 3}, {U'ǹ', 'n', 4},
+    {U'ā', 'a', 1}, {U'á', 'a', 2}, {U'ǎ', 'a', 3}, {U'à', 'a', 4},
+    {U'ē', 'e', 1}, {U'é', 'e', 2}, {U'ě', 'e', 3}, {U'è', 'e', 4},
+    {U'ī', 'i', 1}, {U'í', 'i', 2}, {U'ǐ', 'i', 3}, {U'ì', 'i', 4},
+    {U'ō', 'o', 1}, {U'ó', 'o', 2}, {U'ǒ', 'o', 3}, {U'ò', 'o', 4},
+    {U'ū', 'u', 1}, {U'ú', 'u', 2}, {U'ǔ', 'u', 3}, {U'ù', 'u', 4},
+    {U'ǖ', 'v', 1}, {U'ǘ', 'v', 2}, {U'ǚ', 'v', 3}, {U'ǜ', 'v', 4},
+    {U'ü', 'v', kNoTone}, {U'ê', 'e', kNoTone}, {U'ế', 'e', 2}, {U'ề', 'e', 4},
+    {U'ḿ', 'm', 2}, {U'ń', 'n', 2}, {U'ň', 'n', 3}, {U'ǹ', 'n', 4},
     // Combining marks, on the letter before them.
     {U'\u0304', '\0', 1}, {U'\u0301', '\0', 2}, {U'\u030C', '\0', 3}, {U'\u0300', '\0', 4}}};
+// clang-format on
 
-constexpr char32_t kCombiningDiaeresis = U'\u0308';  // u + this is ü
+constexpr char32_t kCombiningDiaeresis = U'\u0308';   // u + this is ü
 constexpr char32_t kCombiningCircumflex = U'\u0302';  // e + this is ê, keyed as e
 
 // The next code point of UTF-8 text, or nothing when the bytes are not UTF-8.
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
   if (length == 0 || at + length > text.size()) return std::nullopt;
   char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
@@ -93,8 +102,9 @@ std::optional<std::string> spelt_as_key(std::string_view word) {
       continue;
     }
     if (letter == kCombiningCircumflex && !letters.empty() && letters.back() == 'e') continue;
-    const auto* marked = std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(),
-                                      [letter](const MarkedLetter& entry) { return entry.code_point == letter; });
+    const auto* marked =
+        std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(),
+                     [letter](const MarkedLetter& entry) { return entry.code_point == letter; });
     if (marked == kMarkedLetters.end()) return std::nullopt;
     if (marked->letter == '\0' && letters.empty()) return std::nullopt;  // a mark on nothing
     if (marked->letter != '\0') letters += marked->letter;
@@ -123,18 +133,18 @@ std::size_t mark_position(std::string_view syllable) {
 
 // `letter` with the mark of `tone`, precomposed where Unicode has the letter.
 void append_marked(std::string& text, char letter, int tone) {
-  const auto* marked =
-      std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(), [letter, tone](const MarkedLetter& entry) {
-        return entry.letter == letter && entry.tone == tone;
-      });
+  const auto* marked = std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(),
+                                    [letter, tone](const MarkedLetter& entry) {
+                                      return entry.letter == letter && entry.tone == tone;
+                                    });
   if (marked != kMarkedLetters.end()) {
     append_utf8(text, marked->code_point);
     return;
   }
   text += letter;
-  const auto* mark = std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(), [tone](const MarkedLetter& entry) {
-    return entry.letter == '\0' && entry.tone == tone;
-  });
+  const auto* mark = std::find_if(
+      kMarkedLetters.begin(), kMarkedLetters.end(),
+      [tone](const MarkedLetter& entry) { return entry.letter == '\0' && entry.tone == tone; });
   append_utf8(text, mark->code_point);
 }
 
@@ -146,14 +156,15 @@ std::string key_from_typed(std::string_view word) {
 
 bool is_chinese_character(std::string_view word) {
   std::size_t at = 0;
-  const std::optional<char32_t> code_point = word.empty() ? std::nullopt : next_code_point(word, at);
+  const std::optional<char32_t> code_point =
+      word.empty() ? std::nullopt : next_code_point(word, at);
   if (!code_point || at != word.size()) return false;
   const char32_t c = *code_point;
-  return (c >= 0x2E80 && c <= 0x2FDF) ||   // radicals
-         (c >= 0x3005 && c <= 0x3007) ||   // 々 〆 〇
-         (c >= 0x3400 && c <= 0x4DBF) ||   // extension A
-         (c >= 0x4E00 && c <= 0x9FFF) ||   // the unified ideographs
-         (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
+  return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+         (c >= 0x3005 && c <= 0x3007) ||  // 々 〆 〇
+         (c >= 0x3400 && c <= 0x4DBF) ||  // extension A
+         (c >= 0x4E00 && c <= 0x9FFF) ||  // the unified ideographs
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
          (c >= 0x20000 && c <= 0x3FFFF);  // extensions B and later
 }
 
@@ -168,9 +179,8 @@ std::string reading_from_key(std::string_view key) {
       !std::all_of(syllable.begin(), syllable.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
     return std::string(key);
   }
-  const std::size_t marked_at = tone == kNoTone || tone == kNeutralTone
-                                    ? std::string_view::npos
-                                    : mark_position(syllable);
+  const std::size_t marked_at =
+      tone == kNoTone || tone == kNeutralTone ? std::string_view::npos : mark_position(syllable);
   std::string reading;
   for (std::size_t i = 0; i < syllable.size(); ++i) {
     const char letter = syllable[i];

@@ -45,7 +45,7 @@ void each_record(std::istream& data, Visit visit) {
 }  // namespace
 
 CharacterListing list_characters(std::string_view file_name, std::string_view query,
-                                  bool select_all) {
+                                 bool select_all) {
   CharacterListing listing;
   std::ifstream data;
   listing.outcome = open_data_file(data, file_name);

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"words_after_double_dash", {"--", "--json", "-h"}, words({"--json", "-h"})},
         Arguments{"all", {"--all", "--json"}, flags(false, false, true, true)},
         Arguments{"short_help", {"-h"}, flags(true, false, false, false)},
-        Arguments{"help_beside_words", {"ba", "--help"}, [] {
+        Arguments{"help_beside_words",
+                  {"ba", "--help"},
+                  [] {
                     CommandLine command = flags(true, false, false, false);
                     command.words = {"ba"};
                     return command;
@@ -76,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"unknown_beats_help", {"-h", "-hV"}, error("unknown option -hV")},
         Arguments{"options_without_words", {"--json"}, error("no word to look up")},
         Arguments{"nothing_after_double_dash", {"--"}, error("no word to look up")},
-        Arguments{"all_with_words", {"--all", "ba"},
+        Arguments{"all_with_words",
+                  {"--all", "ba"},
                   error("--all lists every character and takes no words")}),
     [](const ::testing::TestParamInfo<Arguments>& info) { return std::string(info.param.name); });
 

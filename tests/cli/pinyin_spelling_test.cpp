@@ -35,16 +35,15 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"ba", "ba"}, Spelling{"ba1", "ba1"}, Spelling{"lv4", "lv4"},
         // Tone marks, precomposed and combining; ü, u: and ê.
         Spelling{"bā", "ba1"}, Spelling{"hǎo", "hao3"}, Spelling{"lǜ", "lv4"},
-        Spelling{"nǚ", "nv3"}, Spelling{"lüè", "lve4"}, Spelling{"nü", "nv"},
-        Spelling{"lu:", "lv"}, Spelling{"lu:4", "lv4"}, Spelling{"lu:è", "lve4"},
-        Spelling{"ba\u0304", "ba1"}, Spelling{"lu\u0308\u0300", "lv4"}, Spelling{"ế", "e2"},
-        Spelling{"e\u0302\u0304", "e1"}, Spelling{"ḿ", "m2"}, Spelling{"ňg", "ng3"},
-        Spelling{"zhōng", "zhong1"},
+        Spelling{"nǚ", "nv3"}, Spelling{"lüè", "lve4"}, Spelling{"nü", "nv"}, Spelling{"lu:", "lv"},
+        Spelling{"lu:4", "lv4"}, Spelling{"lu:è", "lve4"}, Spelling{"ba\u0304", "ba1"},
+        Spelling{"lu\u0308\u0300", "lv4"}, Spelling{"ế", "e2"}, Spelling{"e\u0302\u0304", "e1"},
+        Spelling{"ḿ", "m2"}, Spelling{"ňg", "ng3"}, Spelling{"zhōng", "zhong1"},
         // Not one syllable: looked up as typed.
         Spelling{"", ""}, Spelling{"好", "好"}, Spelling{"nǐhǎo", "nǐhǎo"}, Spelling{"bā1", "bā1"},
         Spelling{"ba1a", "ba1a"}, Spelling{"ba6", "ba6"}, Spelling{"a:", "a:"},
-        Spelling{"\u0304a", "\u0304a"}, Spelling{"b\xC3", "b\xC3"}, Spelling{"\xC1\xA1", "\xC1\xA1"},
-        Spelling{"ba ma", "ba ma"}));
+        Spelling{"\u0304a", "\u0304a"}, Spelling{"b\xC3", "b\xC3"},
+        Spelling{"\xC1\xA1", "\xC1\xA1"}, Spelling{"ba ma", "ba ma"}));
 
 struct Reading {
   const char* key;
@@ -88,7 +87,8 @@ TEST(KeyReading, EveryToneKeyOfTheDataReadsBack) {
 }
 
 TEST(ChineseCharacter, IsOneIdeograph) {
-  for (const char* word : {"好", "〇", "㐀", "𠀀", "丽"}) EXPECT_TRUE(is_chinese_character(word)) << word;
+  for (const char* word : {"好", "〇", "㐀", "𠀀", "丽"})
+    EXPECT_TRUE(is_chinese_character(word)) << word;
   for (const char* word : {"", "a", "好好", "好a", "ā", "。", "あ", "\xE5\xA5"}) {
     EXPECT_FALSE(is_chinese_character(word)) << word;
   }

@@ -101,28 +101,82 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"u_colon", {"lu:4"}, {kUtf8}, false, 0, kLv4, false, ""},
         Invocation{"u_umlaut_and_mark", {"nǚ"}, {kUtf8}, false, 0, "女 ", false, ""},
         Invocation{"u_umlaut_syllable", {"lüè"}, {kUtf8}, false, 0, "略 掠 ", false, ""},
-        Invocation{"several_words", {"ba1", "qqq", "好"}, {kUtf8}, false, 1,
-                   "ba1\t吧 八 巴 扒 叭 ", false, "ravelin: nothing found for qqq\n"},
+        Invocation{"several_words",
+                   {"ba1", "qqq", "好"},
+                   {kUtf8},
+                   false,
+                   1,
+                   "ba1\t吧 八 巴 扒 叭 ",
+                   false,
+                   "ravelin: nothing found for qqq\n"},
         Invocation{"character", {"好"}, {kUtf8}, false, 0, kHao, true, ""},
-        Invocation{"character_in_gbk", {"\xBA\xC3"}, {"RAVELIN_ENCODING=gbk"}, false, 0,
-                   "h\xA8\xA1o h\xA8\xA3o h\xA8\xA4o\tgood, excellent, fine; well\n", true, ""},
-        Invocation{"not_found", {"qqq"}, {kUtf8}, false, 1, "\n", true,
+        Invocation{"character_in_gbk",
+                   {"\xBA\xC3"},
+                   {"RAVELIN_ENCODING=gbk"},
+                   false,
+                   0,
+                   "h\xA8\xA1o h\xA8\xA3o h\xA8\xA4o\tgood, excellent, fine; well\n",
+                   true,
+                   ""},
+        Invocation{"not_found",
+                   {"qqq"},
+                   {kUtf8},
+                   false,
+                   1,
+                   "\n",
+                   true,
                    "ravelin: nothing found for qqq\n"},
         Invocation{"all", {"--all"}, {kUtf8}, false, 0, "的 一 了 是 ", false, ""},
         Invocation{"help", {"--help"}, {kUtf8}, false, 0, "Usage: ravelin ", false, ""},
-        Invocation{"version", {"-V"}, {kUtf8}, false, 0, "ravelin 1.0.1.20240808_Release\n",
-                   true, ""},
-        Invocation{"unknown_option", {"--bogus", "ba"}, {kUtf8}, false, 2, "", true,
+        Invocation{
+            "version", {"-V"}, {kUtf8}, false, 0, "ravelin 1.0.1.20240808_Release\n", true, ""},
+        Invocation{"unknown_option",
+                   {"--bogus", "ba"},
+                   {kUtf8},
+                   false,
+                   2,
+                   "",
+                   true,
                    "ravelin: unknown option --bogus\nUsage: ravelin *"},
-        Invocation{"options_only", {"--json"}, {kUtf8}, false, 2, "", true,
+        Invocation{"options_only",
+                   {"--json"},
+                   {kUtf8},
+                   false,
+                   2,
+                   "",
+                   true,
                    "ravelin: no word to look up\nUsage: ravelin *"},
-        Invocation{"fallback_folder", {"ba"}, {kUtf8, "RAVELIN_DATA_DIR=" + kSourceData}, true, 0,
-                   kBa, false, ""},
-        Invocation{"missing_data", {"ba"}, {kUtf8, kNoFallback}, true, 2, "", true,
+        Invocation{"fallback_folder",
+                   {"ba"},
+                   {kUtf8, "RAVELIN_DATA_DIR=" + kSourceData},
+                   true,
+                   0,
+                   kBa,
+                   false,
+                   ""},
+        Invocation{"missing_data",
+                   {"ba"},
+                   {kUtf8, kNoFallback},
+                   true,
+                   2,
+                   "",
+                   true,
                    "ravelin: cannot open the data file Pinyin-cc_cedict.dat (looked in: /tmp/*"},
-        Invocation{"missing_tone_data", {"--json", "ba1"}, {kUtf8, kNoFallback}, true, 2, "",
-                   true, "ravelin: cannot open the data file Pinyin-cc_cedict-tone.dat*"},
-        Invocation{"missing_data_for_all", {"--all"}, {kUtf8, kNoFallback}, true, 2, "", true,
+        Invocation{"missing_tone_data",
+                   {"--json", "ba1"},
+                   {kUtf8, kNoFallback},
+                   true,
+                   2,
+                   "",
+                   true,
+                   "ravelin: cannot open the data file Pinyin-cc_cedict-tone.dat*"},
+        Invocation{"missing_data_for_all",
+                   {"--all"},
+                   {kUtf8, kNoFallback},
+                   true,
+                   2,
+                   "",
+                   true,
                    "ravelin: cannot open the data file Pinyin-cc_cedict.dat*"}),
     [](const ::testing::TestParamInfo<Invocation>& info) { return std::string(info.param.name); });
 
@@ -168,14 +222,13 @@ TEST_P(WordSearchAgreement, ListsWhatTheWordSearchLists) {
   EXPECT_EQ(result.output, listing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, WordSearchAgreement,
-    ::testing::Values(SameAsWordSearch{"ba", {"ba"}, "ba"},
-                      SameAsWordSearch{"lv", {"lü"}, "lv"},
-                      SameAsWordSearch{"all", {"--all"}, "all"}),
-    [](const ::testing::TestParamInfo<SameAsWordSearch>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Words, WordSearchAgreement,
+                         ::testing::Values(SameAsWordSearch{"ba", {"ba"}, "ba"},
+                                           SameAsWordSearch{"lv", {"lü"}, "lv"},
+                                           SameAsWordSearch{"all", {"--all"}, "all"}),
+                         [](const ::testing::TestParamInfo<SameAsWordSearch>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(CommandLine, ToneMarksAndToneDigitsAgree) {
   const PipeRun marked = run_with_arguments({"lǜ"}, kInput, {kUtf8}, kSourceData);
@@ -215,9 +268,9 @@ TEST(CommandLine, JsonStaysValidInEitherEncoding) {
   const PipeRun gbk =
       run_with_arguments({"--json", "\xBA\xC3"}, kInput, {"RAVELIN_ENCODING=gbk"}, kSourceData);
   EXPECT_EQ(exit_status(gbk), 0);
-  EXPECT_TRUE(std::all_of(gbk.output.begin(), gbk.output.end(),
-                          [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
-      << gbk.output;
+  EXPECT_TRUE(std::all_of(gbk.output.begin(), gbk.output.end(), [](char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+  })) << gbk.output;
   EXPECT_EQ(nlohmann::json::parse(gbk.output)["gloss"], "good, excellent, fine; well");
 
   const PipeRun broken = run_with_arguments({"--json", "b\xFF"}, kInput, {kUtf8}, kSourceData);
