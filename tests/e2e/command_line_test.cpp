@@ -188,12 +188,13 @@ TEST(CommandLine, MissingDataNamesTheFoldersLookedIn) {
                                empty.path() + ", /nonexistent)\n");
 }
 
-// The listing of the word search for `word`, from the interactive program behind a pipe.
-std::string word_search_listing(const std::string& word) {
+// The last listing of the word search given `words`, from the interactive program behind a pipe.
+std::string word_search_listing(const std::string& words) {
   const PipeRun result =
-      run_with_pipe("a" + word + " back e", {kUtf8, "RAVELIN_DATA_DIR=" + kSourceData});
+      run_with_pipe("a" + words + " back e", {kUtf8, "RAVELIN_DATA_DIR=" + kSourceData});
   const std::string header = "数据库找到符合标准汉字有:\n\n";
-  const std::size_t start = result.output.find(header);
+  // The tone command shows the header too: the listing follows the last one.
+  const std::size_t start = result.output.rfind(header);
   if (start == std::string::npos) return "(no listing)";
   const std::size_t begin = start + header.size();
   return result.output.substr(begin, result.output.find('\n', begin) - begin);
@@ -202,7 +203,7 @@ std::string word_search_listing(const std::string& word) {
 struct SameAsWordSearch {
   const char* name;
   std::vector<std::string> arguments;
-  std::string word;  // what the word search is given
+  std::string words;  // what the word search is given
 };
 
 void PrintTo(const SameAsWordSearch& same, std::ostream* out) {
@@ -216,7 +217,7 @@ TEST_P(WordSearchAgreement, ListsWhatTheWordSearchLists) {
   const SameAsWordSearch& same = GetParam();
   const PipeRun result = run_with_arguments(same.arguments, kInput, {kUtf8}, kSourceData);
   ASSERT_EQ(exit_status(result), 0) << result.errors;
-  std::string listing = word_search_listing(same.word);
+  std::string listing = word_search_listing(same.words);
   ASSERT_FALSE(listing.empty());
   listing.back() = '\n';
   EXPECT_EQ(result.output, listing);
@@ -225,7 +226,9 @@ TEST_P(WordSearchAgreement, ListsWhatTheWordSearchLists) {
 INSTANTIATE_TEST_SUITE_P(Words, WordSearchAgreement,
                          ::testing::Values(SameAsWordSearch{"ba", {"ba"}, "ba"},
                                            SameAsWordSearch{"lv", {"lü"}, "lv"},
-                                           SameAsWordSearch{"all", {"--all"}, "all"}),
+                                           SameAsWordSearch{"all", {"--all"}, "all"},
+                                           // Tone mode on; its message takes a key.
+                                           SameAsWordSearch{"tone", {"bā"}, "tone  ba1"}),
                          [](const ::testing::TestParamInfo<SameAsWordSearch>& info) {
                            return std::string(info.param.name);
                          });
