@@ -2,13 +2,16 @@
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 BENCH_DIR    ?= build-bench
+INSTALL_DIR  ?= build-install
+PREFIX       ?= /usr/local
 CMAKE_FLAGS  ?=
 PYTHON       ?= python3
 JOBS         ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 SOURCES       = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: build run test test-sanitize bench bench-configure data tidy format format-check clean
+.PHONY: build run test test-sanitize bench bench-configure install data tidy format format-check \
+        clean
 
 build:
 	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(GENERATOR) $(CMAKE_FLAGS)
@@ -36,8 +39,17 @@ bench: bench-configure
 	$(BENCH_DIR)/bench/ravelin_bench
 	$(BENCH_DIR)/bench/ravelin_lookup_bench
 
-# Regenerates the pinyin data files from Unihan (Debian: unicode-data; RAVELIN_UNIHAN_DIR names
-# another folder of Unihan files).
+# Installs the program, its data files and its manual page under PREFIX (DESTDIR stages it).
+# A build of its own: the program looks for its data in PREFIX's share/ravelin, so the prefix is
+# built in, and `build/` keeps its own.
+install:
+	cmake -S . -B $(INSTALL_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS)
+	cmake --build $(INSTALL_DIR) -j $(JOBS) --target ravelin
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_DIR)
+
+# Regenerates the data files (pinyin and glosses) from Unihan (Debian: unicode-data;
+# RAVELIN_UNIHAN_DIR names another folder of Unihan files).
 data:
 	$(PYTHON) tools/make_pinyin_data.py --output data
 
@@ -55,4 +67,4 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(INSTALL_DIR)

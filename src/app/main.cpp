@@ -2,15 +2,21 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "app/main_menu.h"
 #include "app/state.h"
 #include "app/text.h"
+#include "cli/command_line.h"
 #include "platform/terminal.h"
 #include "platform/terminal_console.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace ravelin;
+  // With arguments Ravelin answers them and ends; without, it is the interactive dictionary.
+  if (argc > 1) return run_command_line(std::vector<std::string>(argv + 1, argv + argc));
+
   terminal::install_restore_handlers();
   TerminalConsole console(TerminalConsole::options_from_environment());
   console.set_chinese_prompts(console_prompts_in_chinese);

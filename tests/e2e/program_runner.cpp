@@ -28,13 +28,16 @@ int milliseconds_until(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-[[noreturn]] void exec_program(const std::vector<std::string>& environment) {
+[[noreturn]] void exec_program(const std::vector<std::string>& environment,
+                               const std::vector<std::string>& arguments = {}) {
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
   for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(RAVELIN_BINARY), nullptr};
-  execve(RAVELIN_BINARY, argv, envp.data());
+  std::vector<char*> argv = {const_cast<char*>(RAVELIN_BINARY)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execve(RAVELIN_BINARY, argv.data(), envp.data());
   _exit(127);
 }
 
@@ -140,6 +143,12 @@ int TerminalProgram::wait_for_exit(int timeout_ms) {
 }
 
 PipeRun run_with_pipe(const std::string& input, const std::vector<std::string>& settings) {
+  return run_with_arguments({}, input, settings);
+}
+
+PipeRun run_with_arguments(const std::vector<std::string>& arguments, const std::string& input,
+                           const std::vector<std::string>& settings,
+                           const std::string& working_directory) {
   PipeRun run;
   signal(SIGPIPE, SIG_IGN);  // a program that stops reading early must not end the test
   int to_program[2];
@@ -156,7 +165,8 @@ PipeRun run_with_pipe(const std::string& input, const std::vector<std::string>& 
     dup2(from_program[1], STDOUT_FILENO);
     dup2(errors_fd, STDERR_FILENO);
     for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) close(fd);
-    exec_program(environment);
+    if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(126);
+    exec_program(environment, arguments);
   }
   close(to_program[0]);
   close(from_program[1]);

@@ -50,4 +50,10 @@ struct PipeRun {
 // The program with `input` on a pipe that then ends, its output captured.
 PipeRun run_with_pipe(const std::string& input, const std::vector<std::string>& settings);
 
+// The same with `arguments` after the program's name, started in `working_directory` (the
+// test's own when empty).
+PipeRun run_with_arguments(const std::vector<std::string>& arguments, const std::string& input,
+                           const std::vector<std::string>& settings,
+                           const std::string& working_directory = "");
+
 }  // namespace ravelin::testing

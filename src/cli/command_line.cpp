@@ -1,0 +1,288 @@
+#include "cli/command_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "app/state.h"
+#include "cli/pinyin_spelling.h"
+#include "lookup/character_lookup.h"
+#include "lookup/word_search.h"
+#include "platform/encoding.h"
+
+namespace ravelin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kUsage =
+    "Usage: ravelin [--json] WORD... | ravelin [--json] --all | ravelin --help | ravelin "
+    "--version";
+
+constexpr std::string_view kHelp =
+    "Usage: ravelin                   the interactive dictionary\n"
+    "       ravelin [--json] WORD...  look words up and exit\n"
+    "       ravelin [--json] --all    list every character and exit\n"
+    "\n"
+    "A WORD is a syllable of pinyin, without a tone (ba), with the tone as a digit (ba1) or as a\n"
+    "mark (bā); write ü as v, ü or u: (lv4, lǜ, lu:4). Ravelin prints the characters with that\n"
+    "reading, the common ones first. A WORD that is one Chinese character (好) gets its readings\n"
+    "and its English gloss instead. With several words, each line starts with the word and a\n"
+    "tab.\n"
+    "\n"
+    "Options:\n"
+    "  --all          every character of the dictionary, in its order\n"
+    "  --json         one JSON object per word (per line) instead of the plain line\n"
+    "  -h, --help     this help\n"
+    "  -V, --version  the version\n"
+    "  --             the arguments after it are words, even those starting with -\n"
+    "\n"
+    "Examples:\n"
+    "  ravelin ba          the characters read ba: 把 罢 吧 八 爸 巴 拔 ...\n"
+    "  ravelin lǜ nü3      two lines, \"lǜ<tab>律 率 绿 ...\" and \"nü3<tab>女 钕 ...\"\n"
+    "  ravelin --json 好   "
+    "{\"word\":\"好\",...,\"readings\":[\"hāo\",\"hǎo\",\"hào\"],\"gloss\":...}\n"
+    "\n"
+    "Exit status: 0 when every word found something, 1 when a word found nothing, 2 for a usage\n"
+    "error or a data file that cannot be opened. See ravelin(1).\n";
+
+// Standard output and standard error in the terminal's encoding. Messages wait for the output
+// written before them, so that the two keep their order on a terminal.
+class Writer {
+ public:
+  explicit Writer(TerminalEncoding encoding) : encoding_(encoding) {}
+
+  bool gbk() const { return encoding_ == TerminalEncoding::gbk; }
+
+  void line(std::string_view utf8) {
+    write(stdout, utf8);
+    std::fputc('\n', stdout);
+  }
+
+  void message(std::string_view utf8) { error_line("ravelin: " + std::string(utf8)); }
+
+  void error_line(std::string_view utf8) {
+    std::fflush(stdout);
+    write(stderr, utf8);
+    std::fputc('\n', stderr);
+  }
+
+  // Whatever went to standard output reached it.
+  bool finish() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
+
+ private:
+  void write(std::FILE* stream, std::string_view utf8) const {
+    const std::string bytes = gbk() ? utf8_to_gbk(utf8) : std::string(utf8);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  }
+
+  TerminalEncoding encoding_;
+};
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += separator;
+    text += items[i];
+  }
+  return text;
+}
+
+std::string missing_file_message(const LookupOutcome& outcome) {
+  return "cannot open the data file " + std::string(outcome.file_name) +
+         " (looked in: " + joined(outcome.folders_tried, ", ") + ")";
+}
+
+// One word's answer: what the plain line and the JSON object are made of.
+struct Answer {
+  std::string key;  // what was looked up
+  std::string_view file;
+  const LookupOutcome* missing = nullptr;  // a data file that did not open
+  bool found = false;
+  std::vector<std::string> characters;
+  bool is_character = false;
+  std::vector<std::string> readings;
+  std::string gloss;
+};
+
+// Keeps the first data file that did not open.
+template <typename Result>
+bool opened(const Result& result, LookupOutcome& missing) {
+  if (result.outcome.file_opened) return true;
+  missing = result.outcome;
+  return false;
+}
+
+Answer answer_word(const std::string& word, LookupOutcome& missing) {
+  Answer answer;
+  if (is_chinese_character(word)) {
+    answer.is_character = true;
+    answer.key = word;
+    answer.file = kTonelessFile;
+    CharacterListing listing = list_characters(kTonelessFile, word, false);
+    const CharacterKeys keys = keys_of_character(kToneFile, word);
+    const CharacterGloss gloss = gloss_of_character(word);
+    if (!opened(listing, missing) || !opened(keys, missing) || !opened(gloss, missing)) {
+      answer.missing = &missing;
+      return answer;
+    }
+    answer.found = listing.found;
+    answer.characters = std::move(listing.characters);
+    for (const std::string& key : keys.keys) answer.readings.push_back(reading_from_key(key));
+    answer.gloss = gloss.gloss;
+    return answer;
+  }
+  // A tone digit, typed or made from a tone mark, sends the word to the tone file.
+  answer.key = key_from_typed(word);
+  const char last = answer.key.empty() ? '\0' : answer.key.back();
+  answer.file = last >= '1' && last <= '5' ? kToneFile : kTonelessFile;
+  CharacterListing listing = list_characters(answer.file, answer.key, false);
+  if (!opened(listing, missing)) {
+    answer.missing = &missing;
+    return answer;
+  }
+  answer.found = listing.found;
+  answer.characters = std::move(listing.characters);
+  return answer;
+}
+
+std::string plain_text(const Answer& answer) {
+  if (!answer.found) return "";
+  if (!answer.is_character) return joined(answer.characters, " ");
+  return joined(answer.readings, " ") + "\t" + answer.gloss;
+}
+
+Json json_object(const std::string& word, const Answer& answer) {
+  Json object;
+  object["word"] = word;
+  object["key"] = answer.key;
+  object["file"] = answer.file;
+  object["characters"] = answer.characters;
+  if (answer.is_character) {
+    object["readings"] = answer.readings;
+    object["gloss"] = answer.gloss;
+  }
+  return object;
+}
+
+// On a GBK terminal the JSON is plain ASCII, with \u escapes, which reads the same in either
+// encoding and stays valid JSON. Bytes that are not UTF-8 (a word typed in another encoding)
+// become U+FFFD rather than ending the program.
+std::string json_text(const Json& object, bool ascii_only) {
+  return object.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
+}
+
+int list_all(const CommandLine& command, Writer& writer) {
+  CharacterListing listing = list_characters(kTonelessFile, std::string(kAllCharactersKey), true);
+  if (!listing.outcome.file_opened) {
+    writer.message(missing_file_message(listing.outcome));
+    return kExitTrouble;
+  }
+  if (command.json) {
+    Json object;
+    object["all"] = true;
+    object["file"] = kTonelessFile;
+    object["characters"] = listing.characters;
+    writer.line(json_text(object, writer.gbk()));
+  } else {
+    writer.line(joined(listing.characters, " "));
+  }
+  return listing.found ? kExitFound : kExitNotFound;
+}
+
+int look_up_words(const CommandLine& command, Writer& writer) {
+  int status = kExitFound;
+  const bool labelled = command.words.size() > 1;
+  for (const std::string& word : command.words) {
+    LookupOutcome missing;
+    const Answer answer = answer_word(word, missing);
+    if (answer.missing != nullptr) {
+      writer.message(missing_file_message(*answer.missing));
+      return kExitTrouble;
+    }
+    if (command.json) {
+      writer.line(json_text(json_object(word, answer), writer.gbk()));
+    } else {
+      writer.line(labelled ? word + "\t" + plain_text(answer) : plain_text(answer));
+    }
+    if (!answer.found) {
+      writer.message("nothing found for " + word);
+      status = kExitNotFound;
+    }
+  }
+  return status;
+}
+
+int answer(const CommandLine& command, Writer& writer) {
+  if (!command.error.empty()) {
+    writer.message(command.error);
+    writer.error_line(kUsage);
+    return kExitTrouble;
+  }
+  if (command.help) {
+    std::string_view help = kHelp;
+    help.remove_suffix(1);
+    writer.line(help);
+    return kExitFound;
+  }
+  if (command.version) {
+    writer.line("ravelin " + version);
+    return kExitFound;
+  }
+  return command.all ? list_all(command, writer) : look_up_words(command, writer);
+}
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& arguments) {
+  CommandLine command;
+  bool options_end = false;
+  for (const std::string& argument : arguments) {
+    if (options_end || argument.size() < 2 || argument[0] != '-') {
+      command.words.push_back(argument);
+    } else if (argument == "--") {
+      options_end = true;
+    } else if (argument == "-h" || argument == "--help") {
+      command.help = true;
+    } else if (argument == "-V" || argument == "--version") {
+      command.version = true;
+    } else if (argument == "--all") {
+      command.all = true;
+    } else if (argument == "--json") {
+      command.json = true;
+    } else if (command.error.empty()) {
+      command.error = "unknown option " + argument;
+    }
+  }
+  if (!command.error.empty() || command.help || command.version) return command;
+  if (command.all && !command.words.empty()) {
+    command.error = "--all lists every character and takes no words";
+  } else if (!command.all && command.words.empty()) {
+    command.error = "no word to look up";
+  }
+  return command;
+}
+
+int run_command_line(const std::vector<std::string>& arguments) {
+  const EncodingChoice encoding = encoding_from_environment();
+  Writer writer(encoding.encoding);
+  if (encoding.unknown_setting) {
+    writer.message(std::string("RAVELIN_ENCODING=") + std::getenv("RAVELIN_ENCODING") +
+                   " is neither gbk nor utf-8; using the locale's");
+  }
+  // Arguments come in the terminal's encoding, as typed words do.
+  std::vector<std::string> words;
+  words.reserve(arguments.size());
+  for (const std::string& argument : arguments) {
+    words.push_back(encoding.encoding == TerminalEncoding::gbk ? gbk_to_utf8(argument) : argument);
+  }
+  const int status = answer(parse_command_line(words), writer);
+  if (!writer.finish()) {
+    writer.message("cannot write the output");
+    return kExitTrouble;
+  }
+  return status;
+}
+
+}  // namespace ravelin

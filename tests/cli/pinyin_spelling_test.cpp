@@ -1,0 +1,98 @@
+#include "cli/pinyin_spelling.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "platform/encoding.h"
+
+namespace ravelin {
+namespace {
+
+struct Spelling {
+  const char* typed;
+  const char* key;
+};
+
+void PrintTo(const Spelling& spelling, std::ostream* out) {
+  *out << spelling.typed << " -> " << spelling.key;
+}
+
+class TypedSyllable : public ::testing::TestWithParam<Spelling> {};
+
+TEST_P(TypedSyllable, IsSpeltAsTheDataKeysIt) {
+  EXPECT_EQ(key_from_typed(GetParam().typed), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, TypedSyllable,
+    ::testing::Values(
+        // As the data keys them already.
+        Spelling{"ba", "ba"}, Spelling{"ba1", "ba1"}, Spelling{"lv4", "lv4"},
+        // Tone marks, precomposed and combining; ü, u: and ê.
+        Spelling{"bā", "ba1"}, Spelling{"hǎo", "hao3"}, Spelling{"lǜ", "lv4"},
+        Spelling{"nǚ", "nv3"}, Spelling{"lüè", "lve4"}, Spelling{"nü", "nv"}, Spelling{"lu:", "lv"},
+        Spelling{"lu:4", "lv4"}, Spelling{"lu:è", "lve4"}, Spelling{"ba\u0304", "ba1"},
+        Spelling{"lu\u0308\u0300", "lv4"}, Spelling{"ế", "e2"}, Spelling{"e\u0302\u0304", "e1"},
+        Spelling{"ḿ", "m2"}, Spelling{"ňg", "ng3"}, Spelling{"zhōng", "zhong1"},
+        // Not one syllable: looked up as typed.
+        Spelling{"", ""}, Spelling{"好", "好"}, Spelling{"nǐhǎo", "nǐhǎo"}, Spelling{"bā1", "bā1"},
+        Spelling{"ba1a", "ba1a"}, Spelling{"ba6", "ba6"}, Spelling{"a:", "a:"},
+        Spelling{"\u0304a", "\u0304a"}, Spelling{"b\xC3", "b\xC3"},
+        Spelling{"\xC1\xA1", "\xC1\xA1"}, Spelling{"ba ma", "ba ma"}));
+
+struct Reading {
+  const char* key;
+  const char* written;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out) {
+  *out << reading.key << " -> " << reading.written;
+}
+
+class KeyReading : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(KeyReading, CarriesItsToneMark) {
+  EXPECT_EQ(reading_from_key(GetParam().key), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyReading,
+    ::testing::Values(Reading{"hao3", "hǎo"}, Reading{"hao4", "hào"}, Reading{"lv4", "lǜ"},
+                      Reading{"lve4", "lüè"}, Reading{"lv", "lü"}, Reading{"ma5", "ma"},
+                      Reading{"ba", "ba"}, Reading{"gou3", "gǒu"}, Reading{"liu2", "liú"},
+                      Reading{"gui4", "guì"}, Reading{"xiong1", "xiōng"}, Reading{"er2", "ér"},
+                      Reading{"m2", "ḿ"}, Reading{"m4", "m\u0300"}, Reading{"ng3", "ňg"},
+                      Reading{"n4", "ǹ"}, Reading{"hm5", "hm"}, Reading{"r5", "r"},
+                      // Not keys: unchanged.
+                      Reading{"", ""}, Reading{"5", "5"}, Reading{"Ba1", "Ba1"},
+                      Reading{"好", "好"}));
+
+// Every key of the shipped tone file, written with its mark, reads back as the same key:
+// what `ravelin 好` shows can be typed as a word again.
+TEST(KeyReading, EveryToneKeyOfTheDataReadsBack) {
+  std::ifstream data(std::string(RAVELIN_SOURCE_DATA) + "/Pinyin-cc_cedict-tone.dat");
+  ASSERT_TRUE(data.is_open());
+  std::set<std::string> keys;
+  for (std::string token; data >> token;) {
+    const char last = token.back();
+    if (last >= '1' && last <= '4') keys.insert(token);
+  }
+  ASSERT_GT(keys.size(), 1000U);
+  for (const std::string& key : keys) EXPECT_EQ(key_from_typed(reading_from_key(key)), key);
+}
+
+TEST(ChineseCharacter, IsOneIdeograph) {
+  for (const char* word : {"好", "〇", "㐀", "𠀀", "丽"})
+    EXPECT_TRUE(is_chinese_character(word)) << word;
+  for (const char* word : {"", "a", "好好", "好a", "ā", "。", "あ", "\xE5\xA5"}) {
+    EXPECT_FALSE(is_chinese_character(word)) << word;
+  }
+}
+
+}  // namespace
+}  // namespace ravelin
