@@ -10,11 +10,6 @@
 namespace ravelin {
 namespace {
 
-bool is_space(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-         byte == '\r';
-}
-
 // The tokens of each record of `data` in turn, its character last and without its "/".
 // Tokens after the last "/" belong to no record.
 template <typename Visit>
@@ -33,7 +28,7 @@ void each_record(std::istream& data, Visit visit) {
   };
   for (auto byte = std::istreambuf_iterator<char>(data); byte != std::istreambuf_iterator<char>();
        ++byte) {
-    if (is_space(*byte)) {
+    if (is_token_space(*byte)) {
       end_token();
     } else {
       token += *byte;

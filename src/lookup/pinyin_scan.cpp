@@ -1,7 +1,6 @@
 #include "lookup/pinyin_scan.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -13,18 +12,6 @@ namespace ravelin {
 namespace {
 
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
-
-// The white space that separates tokens: blank, tab, line feed, vertical tab, form feed,
-// carriage return. Bytes 0x80 and above never are, so a GBK character stays in one token.
-constexpr std::array<bool, 256> kSpaceBytes = [] {
-  std::array<bool, 256> table{};
-  for (const unsigned char byte : {' ', '\t', '\n', '\v', '\f', '\r'}) table.at(byte) = true;
-  return table;
-}();
-
-constexpr bool is_space(char byte) {
-  return kSpaceBytes[static_cast<unsigned char>(byte)];
-}
 
 // A block of the file with the bytes before it that a record's character may need: the
 // scan searches [begin, end) of `bytes`; every token there is whole, and `bytes[0, begin)`
@@ -102,14 +89,15 @@ class Block {
   // The token before position `at`; empty at the start of the file.
   std::string_view token_before(std::size_t at) const {
     std::size_t end = at;
-    while (end > 0 && is_space(bytes_[end - 1])) --end;
+    while (end > 0 && is_token_space(bytes_[end - 1])) --end;
     std::size_t start = end;
-    while (start > 0 && !is_space(bytes_[start - 1])) --start;
+    while (start > 0 && !is_token_space(bytes_[start - 1])) --start;
     return {bytes_ + start, end - start};
   }
 
   bool has_token() const {
-    return std::any_of(bytes_ + begin_, bytes_ + end_, [](char byte) { return !is_space(byte); });
+    return std::any_of(bytes_ + begin_, bytes_ + end_,
+                       [](char byte) { return !is_token_space(byte); });
   }
 
   std::size_t begin() const {
@@ -120,8 +108,8 @@ class Block {
   bool is_token_at(std::size_t start, std::string_view token) const {
     const std::size_t after = start + token.size();
     return after <= end_ && std::memcmp(bytes_ + start, token.data(), token.size()) == 0 &&
-           (start == 0 || is_space(bytes_[start - 1])) &&
-           (after == end_ || is_space(bytes_[after]));
+           (start == 0 || is_token_space(bytes_[start - 1])) &&
+           (after == end_ || is_token_space(bytes_[after]));
   }
 
   const char* bytes_;
@@ -227,7 +215,7 @@ class BlockReader {
  private:
   std::size_t end_of_whole_tokens() const {
     std::size_t end = filled_;
-    while (end > begin_ && !is_space(bytes_[end - 1])) --end;
+    while (end > begin_ && !is_token_space(bytes_[end - 1])) --end;
     return end;
   }
 
@@ -262,7 +250,7 @@ class BlockReader {
 };
 
 bool can_match(std::string_view query) {
-  return !query.empty() && std::none_of(query.begin(), query.end(), is_space);
+  return !query.empty() && std::none_of(query.begin(), query.end(), is_token_space);
 }
 
 }  // namespace

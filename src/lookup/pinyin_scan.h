@@ -1,11 +1,24 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
 
 namespace ravelin {
+
+// The white space that separates tokens: blank, tab, line feed, vertical tab, form feed,
+// carriage return. Bytes 0x80 and above never are, so a GBK character stays in one token.
+inline constexpr std::array<bool, 256> kTokenSpaceBytes = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char byte : {' ', '\t', '\n', '\v', '\f', '\r'}) table.at(byte) = true;
+  return table;
+}();
+
+constexpr bool is_token_space(char byte) {
+  return kTokenSpaceBytes[static_cast<unsigned char>(byte)];
+}
 
 // What one pass over a data file found.
 struct ScanResult {
