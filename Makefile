@@ -10,29 +10,51 @@ JOBS         ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || ec
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 SOURCES       = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
+ENSURE       := tools/ensure_packages.sh
+
 .PHONY: build run test test-sanitize bench bench-configure install data tidy format format-check \
         clean
 
+# Configures build folder $(1) with the CMake arguments $(2). It runs every time (a configured
+# folder takes a fraction of a second), so a failed or interrupted configure never sticks and
+# newly installed packages are found. When the arguments differ from the last configure's, the
+# cache starts afresh, so that a flag left out is gone too.
+define configure
+	@mkdir -p $(1); \
+	if [ "$$(cat $(1)/.ravelin-cmake-args 2>/dev/null)" != '$(strip $(2))' ]; then \
+	  rm -f $(1)/CMakeCache.txt $(1)/.ravelin-cmake-args; \
+	fi; \
+	generator=; test -f $(1)/CMakeCache.txt || generator='$(GENERATOR)'; \
+	cmake -S . -B $(1) $$generator $(2) >$(1)/.ravelin-configure.log 2>&1 || \
+	  { cat $(1)/.ravelin-configure.log; exit 1; }; \
+	printf '%s\n' '$(strip $(2))' >$(1)/.ravelin-cmake-args
+endef
+
+# The program only: what `make run` needs.
 build:
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(GENERATOR) $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@$(ENSURE) program
+	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ravelin
 
 run: build
 	cd data && ../$(BUILD_DIR)/ravelin
 
-test: build
+test:
+	@$(ENSURE) program test
+	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
-	@test -f $(SANITIZE_DIR)/CMakeCache.txt || cmake -S . -B $(SANITIZE_DIR) $(GENERATOR) \
-	  -DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON $(CMAKE_FLAGS)
+	@$(ENSURE) program test
+	$(call configure,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON $(CMAKE_FLAGS))
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 bench-configure:
-	@test -f $(BENCH_DIR)/CMakeCache.txt || cmake -S . -B $(BENCH_DIR) $(GENERATOR) \
-	  -DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=ON
+	@$(ENSURE) program test
+	$(call configure,$(BENCH_DIR),-DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=ON)
 
 bench: bench-configure
 	cmake --build $(BENCH_DIR) -j $(JOBS)
@@ -43,6 +65,7 @@ bench: bench-configure
 # A build of its own: the program looks for its data in PREFIX's share/ravelin, so the prefix is
 # built in, and `build/` keeps its own.
 install:
+	@$(ENSURE) program
 	cmake -S . -B $(INSTALL_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS)
 	cmake --build $(INSTALL_DIR) -j $(JOBS) --target ravelin
@@ -54,16 +77,20 @@ data:
 	$(PYTHON) tools/make_pinyin_data.py --output data
 
 # The benchmarks are checked with the compile commands of their own build.
-tidy: build bench-configure
+tidy: bench-configure
+	@$(ENSURE) program test ci
+	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
 	printf "%s\n" $(filter-out bench/%,$(filter %.cpp,$(SOURCES))) | \
 	  xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BUILD_DIR)
 	printf "%s\n" $(filter bench/%.cpp,$(SOURCES)) | \
 	  xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BENCH_DIR)
 
 format:
+	@$(ENSURE) ci
 	clang-format -i $(SOURCES)
 
 format-check:
+	@$(ENSURE) ci
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
