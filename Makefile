@@ -17,11 +17,12 @@ ENSURE       := tools/ensure_packages.sh
 
 # Configures build folder $(1) with the CMake arguments $(2). It runs every time (a configured
 # folder takes a fraction of a second), so a failed or interrupted configure never sticks and
-# newly installed packages are found. When the arguments differ from the last configure's, the
-# cache starts afresh, so that a flag left out is gone too.
+# newly installed packages are found. When the arguments differ from the last good configure's,
+# or no configure has succeeded yet, the cache starts afresh, so that a flag left out is gone too.
 define configure
 	@mkdir -p $(1); \
-	if [ "$$(cat $(1)/.ravelin-cmake-args 2>/dev/null)" != '$(strip $(2))' ]; then \
+	if [ ! -f $(1)/.ravelin-cmake-args ] || \
+	   [ "$$(cat $(1)/.ravelin-cmake-args)" != '$(strip $(2))' ]; then \
 	  rm -f $(1)/CMakeCache.txt $(1)/.ravelin-cmake-args; \
 	fi; \
 	generator=; test -f $(1)/CMakeCache.txt || generator='$(GENERATOR)'; \
