@@ -139,7 +139,7 @@ def module_text(source, name):
 
 def pinyin_of(reading):
     """CC-CEDICT's reading with u: spelt v; tokens that are not syllables (",", "·", "A") kept."""
-    tokens = reading.split()
+    tokens = [token for token in reading.split(" ") if token]
     return " ".join(token.replace("u:", "v") if UMLAUT_SYLLABLE.fullmatch(token) else token
                     for token in tokens)
 
