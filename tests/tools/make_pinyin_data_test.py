@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the committed data files against their generator and the pinyin files against the
-program's decoder (iconv's CP936), and checks the order, key spellings and glosses that users
-rely on.
+program's decoder (iconv's CP936), and checks the order, key spellings, glosses and character
+details that users rely on.
 
     make_pinyin_data_test.py GENERATOR DATA_DIR
 
@@ -21,7 +21,8 @@ from pathlib import Path
 SKIP = 77
 PINYIN_FILES = ("Pinyin-cc_cedict.dat", "Pinyin-cc_cedict-tone.dat")
 GLOSS_FILE = "Pinyin-cc_cedict-gloss.txt"
-FILES = PINYIN_FILES + (GLOSS_FILE,)
+INFO_FILE = "Pinyin-cc_cedict-info.txt"
+FILES = PINYIN_FILES + (GLOSS_FILE, INFO_FILE)
 
 
 def load_generator(path):
@@ -65,6 +66,8 @@ class PinyinDataTest(unittest.TestCase):
         cls.toned = records(cls.decoded[PINYIN_FILES[1]])
         cls.glosses = [line.split("\t") for line in
                        cls.committed[GLOSS_FILE].decode("utf-8").split("\n")[:-1]]
+        cls.details = [line.split("\t") for line in
+                       cls.committed[INFO_FILE].decode("utf-8").split("\n")[:-1]]
 
     def test_regenerated_files_equal_the_committed_ones(self):
         self.assertEqual(set(self.generated), set(FILES))
@@ -129,6 +132,24 @@ class PinyinDataTest(unittest.TestCase):
         self.assertEqual(glosses["吗"], "final interrogative particle")
         # Most characters have a gloss; the rest have an empty one.
         self.assertGreater(sum(1 for _, gloss in self.glosses if gloss), len(self.glosses) // 2)
+
+    def test_details_follow_the_pinyin_files_line_for_line(self):
+        for fields in self.details:
+            self.assertEqual(len(fields), 5, fields)
+            self.assertRegex(fields[1], r"^[1-9][0-9]*:.$", fields)
+            self.assertRegex(fields[2], r"^[1-9][0-9]*$", fields)
+        self.assertEqual([c for c, *_ in self.details], [c for _, c in self.toneless])
+        details = {fields[0]: fields[1:] for fields in self.details}
+        cases = [  # character, radical, strokes, simplified, traditional
+            ("好", "38:女", "6", "", ""),
+            ("国", "31:囗", "8", "", "國"),
+            ("國", "31:囗", "11", "国", ""),
+            ("说", "149:讠", "9", "", "說"),  # a simplified radical, 149'
+            ("干", "51:干", "3", "", "乾 幹"),
+        ]
+        for character, *expected in cases:
+            with self.subTest(character=character):
+                self.assertEqual(details[character], expected)
 
     def test_reading_conversion(self):
         cases = [("lǜ", "lv4"), ("nüè", "nve4"), ("ma", "ma5"), ("ê̄", "e1"), ("ḿ", "m2"),
