@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "app/state.h"
+#include "dictionary/data_files.h"
+#include "dictionary/pinyin_scan.h"
 #include "lookup/cc_cedict.h"
-#include "lookup/pinyin_scan.h"
 #include "null_console.h"
 
 extern char** environ;
@@ -88,7 +89,7 @@ void set_bytes(benchmark::State& state, const std::filesystem::path& file) {
 
 // The program's own lookups, through the console, on the shipped files.
 void Lookup(benchmark::State& state, const std::string& query, bool tone, bool all) {
-  std::filesystem::current_path(kDataFolder);
+  choose_data_folders(DataFolders{{kDataFolder.string()}});
   NullConsole console;
   for (auto _ : state) {
     allin = all;

@@ -1,5 +1,7 @@
 #include "app/state.h"
 
+#include "ravelin/version.h"
+
 namespace ravelin {
 
 int lan = 1;
@@ -13,7 +15,7 @@ signed char UI6 = 'f';
 signed char UI7 = 'g';
 signed char UI8 = 'h';
 
-const std::string version = "1.0.1.20240808_Release";
+const std::string version{kVersion};
 const std::string database = "cc_cedict [Pinyin Data]";
 
 bool HavePinyin = false;

@@ -5,11 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/state.h"
-#include "cli/pinyin_spelling.h"
-#include "lookup/character_lookup.h"
-#include "lookup/word_search.h"
+#include "dictionary/character_listing.h"
+#include "dictionary/pinyin_spelling.h"
 #include "platform/encoding.h"
+#include "ravelin/version.h"
 
 namespace ravelin {
 namespace {
@@ -114,21 +113,21 @@ bool opened(const Result& result, LookupOutcome& missing) {
   return false;
 }
 
-Answer answer_word(const std::string& word, LookupOutcome& missing) {
+Answer answer_word(const DataFolders& folders, const std::string& word, LookupOutcome& missing) {
   Answer answer;
   if (is_chinese_character(word)) {
     answer.is_character = true;
     answer.key = word;
     answer.file = kTonelessFile;
-    CharacterListing listing = list_characters(kTonelessFile, word, false);
-    const CharacterKeys keys = keys_of_character(kToneFile, word);
-    const CharacterGloss gloss = gloss_of_character(word);
+    const CharacterListing listing = list_characters(folders, kTonelessFile, word, false);
+    const CharacterKeys keys = keys_of_character(folders, kToneFile, word);
+    const CharacterGloss gloss = gloss_of_character(folders, word);
     if (!opened(listing, missing) || !opened(keys, missing) || !opened(gloss, missing)) {
       answer.missing = &missing;
       return answer;
     }
     answer.found = listing.found;
-    answer.characters = std::move(listing.characters);
+    answer.characters = listing.characters();
     for (const std::string& key : keys.keys) answer.readings.push_back(reading_from_key(key));
     answer.gloss = gloss.gloss;
     return answer;
@@ -137,13 +136,13 @@ Answer answer_word(const std::string& word, LookupOutcome& missing) {
   answer.key = key_from_typed(word);
   const char last = answer.key.empty() ? '\0' : answer.key.back();
   answer.file = last >= '1' && last <= '5' ? kToneFile : kTonelessFile;
-  CharacterListing listing = list_characters(answer.file, answer.key, false);
+  const CharacterListing listing = list_characters(folders, answer.file, answer.key, false);
   if (!opened(listing, missing)) {
     answer.missing = &missing;
     return answer;
   }
   answer.found = listing.found;
-  answer.characters = std::move(listing.characters);
+  answer.characters = listing.characters();
   return answer;
 }
 
@@ -174,7 +173,8 @@ std::string json_text(const Json& object, bool ascii_only) {
 }
 
 int list_all(const CommandLine& command, Writer& writer) {
-  CharacterListing listing = list_characters(kTonelessFile, std::string(kAllCharactersKey), true);
+  const CharacterListing listing =
+      list_characters(DataFolders::standard(), kTonelessFile, kAllCharactersKey, true);
   if (!listing.outcome.file_opened) {
     writer.message(missing_file_message(listing.outcome));
     return kExitTrouble;
@@ -183,10 +183,13 @@ int list_all(const CommandLine& command, Writer& writer) {
     Json object;
     object["all"] = true;
     object["file"] = kTonelessFile;
-    object["characters"] = listing.characters;
+    object["characters"] = listing.characters();
     writer.line(json_text(object, writer.gbk()));
   } else {
-    writer.line(joined(listing.characters, " "));
+    // The listing ends every character with a blank; the line separates them with one.
+    std::string_view text = listing.text;
+    if (!text.empty()) text.remove_suffix(1);
+    writer.line(text);
   }
   return listing.found ? kExitFound : kExitNotFound;
 }
@@ -194,9 +197,10 @@ int list_all(const CommandLine& command, Writer& writer) {
 int look_up_words(const CommandLine& command, Writer& writer) {
   int status = kExitFound;
   const bool labelled = command.words.size() > 1;
+  const DataFolders folders = DataFolders::standard();
   for (const std::string& word : command.words) {
     LookupOutcome missing;
-    const Answer answer = answer_word(word, missing);
+    const Answer answer = answer_word(folders, word, missing);
     if (answer.missing != nullptr) {
       writer.message(missing_file_message(*answer.missing));
       return kExitTrouble;
@@ -227,7 +231,7 @@ int answer(const CommandLine& command, Writer& writer) {
     return kExitFound;
   }
   if (command.version) {
-    writer.line("ravelin " + version);
+    writer.line("ravelin " + std::string(kVersion));
     return kExitFound;
   }
   return command.all ? list_all(command, writer) : look_up_words(command, writer);

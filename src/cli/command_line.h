@@ -4,7 +4,9 @@
 #include <vector>
 
 // Ravelin started with arguments: one-shot lookups that answer and exit, for scripts and quick
-// questions. It never enters a menu and never reads standard input.
+// questions. It never enters a menu and never reads standard input. The command line stands on
+// src/dictionary and src/platform only, beside the screens and not on them: it shares no state
+// with the interactive program, and takes the version from the header that the build generates.
 namespace ravelin {
 
 inline constexpr int kExitFound = 0;

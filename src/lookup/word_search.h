@@ -55,9 +55,6 @@ inline constexpr Text kToneOff{"Mode: The Pinyin tone has been turned off!",
                                "模式：拼音声调已经关闭！", "模式：拼音声调已经关闭！"};
 }  // namespace word_search_text
 
-// The key that the all-characters listing passes; it selects nothing by itself.
-inline constexpr std::string_view kAllCharactersKey = "vantery";
-
 // The word search mode: asks for pinyin and lists the characters found, until "back".
 void word_search_mode(Console& console, MainLoopState& state);
 

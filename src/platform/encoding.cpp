@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/utf8.h"
+
 namespace ravelin {
 namespace {
 
@@ -38,20 +40,7 @@ bool all_ascii(std::string_view text) {
 
 // Length of the well-formed UTF-8 sequence at the start of `text`, or 1 where there is none.
 std::size_t utf8_sequence_length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  }
-  if (length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+  return std::max<std::size_t>(decode_utf8(text).length, 1);
 }
 
 class Converter {

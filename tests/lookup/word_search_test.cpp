@@ -1,18 +1,15 @@
 #include "lookup/word_search.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "lookup/cc_cedict.h"
 #include "lookup/help.h"
-#include "platform/encoding.h"
+#include "lookup/lookup_fixture.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -20,49 +17,6 @@ namespace {
 
 using testing::run_script;
 using testing::ScriptedConsole;
-
-constexpr const char* kToneless =
-    "ba 八 /\n"
-    "ba 把 /\n"
-    "ma 妈 /\n"
-    "lv 绿 /\n";
-constexpr const char* kTone =
-    "ba1 八 /\n"
-    "ba3 把 /\n"
-    "ma1 妈 /\n";
-
-// Runs each test in a folder of its own, with small data files written in code page 936;
-// the data-folder fallback points at a folder that does not exist.
-class LookupFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_settings();
-    folder_ =
-        std::filesystem::temp_directory_path() / ("ravelin-lookup-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-    setenv("RAVELIN_DATA_DIR", (folder_ / "elsewhere").c_str(), 1);
-    write_data(kTonelessFile, kToneless);
-    write_data(kToneFile, kTone);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-    unsetenv("RAVELIN_DATA_DIR");
-    reset_settings();
-  }
-
-  void write_data(std::string_view name, std::string_view utf8,
-                  const std::filesystem::path& where = {}) {
-    const std::filesystem::path place = where.empty() ? folder_ : where;
-    std::filesystem::create_directories(place);
-    std::ofstream(place / std::string(name), std::ios::binary) << utf8_to_gbk(utf8);
-  }
-
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
-};
 
 // The prompt screen in each language.
 constexpr const char* kEnglishPrompt =
@@ -292,56 +246,6 @@ TEST_F(WordSearchTest, EmptyDataFileIsNoMoreThanNothingFound) {
   write_data(kTonelessFile, "");
   const auto screens = run("ba back");
   EXPECT_NE(screens[2].find("dictionary@vantery.example\n----"), std::string::npos);
-}
-
-class LookupTest : public LookupFixture {};
-
-TEST_F(LookupTest, FallsBackOnTheDataFolder) {
-  std::filesystem::remove(folder_ / std::string(kToneFile));
-  write_data(kToneFile, "ma3 马 /", folder_ / "elsewhere");
-  ScriptedConsole console;
-  const LookupOutcome outcome = cc_cedict_tone(console, "ma3");
-  EXPECT_TRUE(outcome.file_opened);
-  console.flush();
-  EXPECT_EQ(console.transcript(), "马 ");
-  EXPECT_TRUE(HavePinyin);
-}
-
-TEST_F(LookupTest, TheWorkingDirectoryComesFirst) {
-  write_data(kTonelessFile, "ba 巴 /", folder_ / "elsewhere");
-  ScriptedConsole console;
-  cc_cedict(console, "ba");
-  console.flush();
-  EXPECT_EQ(console.transcript(), "八 把 ");
-}
-
-TEST_F(LookupTest, EveryLookupReadsItsFileFromTheStartAndOnlyTheTonelessOneListsAll) {
-  ScriptedConsole console;
-  cc_cedict(console, "ma");
-  cc_cedict(console, "ma");
-  allin = true;
-  cc_cedict_tone(console, "ba3");
-  EXPECT_EQ(cnt, 1);
-  cc_cedict(console, "zzz");
-  EXPECT_EQ(cnt, 4);
-  console.flush();
-  EXPECT_EQ(console.transcript(), "妈 妈 把 八 把 妈 绿 ");
-}
-
-TEST_F(LookupTest, NothingFoundClearsTheFlagAndTheCount) {
-  ScriptedConsole console;
-  cc_cedict(console, "ba");
-  ASSERT_TRUE(HavePinyin);
-  cc_cedict(console, "Ba");
-  EXPECT_FALSE(HavePinyin);
-  EXPECT_EQ(cnt, 0);
-}
-
-TEST_F(LookupTest, ACharacterAsTheQueryFindsItsRecords) {
-  ScriptedConsole console;
-  cc_cedict(console, "妈");
-  console.flush();
-  EXPECT_EQ(console.transcript(), "妈 ");
 }
 
 TEST(LookupTexts, EveryLanguageHasEveryText) {

@@ -5,6 +5,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ravelin {
 
@@ -38,5 +39,11 @@ struct ScanResult {
 inline constexpr std::size_t kScanBlockSize = std::size_t{256} * 1024;
 ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
                         std::string& characters, std::size_t block_size = kScanBlockSize);
+
+// Appends to `keys` the keys (every token but the character) of each record of `data` whose
+// character is `character`, each key once, in the order first met. Reads the same blocks as
+// scan_records; the memory is one block plus the longest record.
+void scan_keys(std::istream& data, std::string_view character, std::vector<std::string>& keys,
+               std::size_t block_size = kScanBlockSize);
 
 }  // namespace ravelin

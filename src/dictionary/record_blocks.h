@@ -1,17 +1,23 @@
-#include "lookup/pinyin_scan.h"
+#pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <istream>
 #include <memory>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace ravelin {
-namespace {
+#include "dictionary/pinyin_scan.h"
 
-constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+// The data file as the scans see it: large blocks of whole tokens, searched in place. Shared by
+// the scans of pinyin_scan.cpp only.
+namespace ravelin::record_blocks {
+
+inline constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
 // A block of the file with the bytes before it that a record's character may need: the
 // scan searches [begin, end) of `bytes`; every token there is whole, and `bytes[0, begin)`
@@ -100,6 +106,17 @@ class Block {
                        [](char byte) { return !is_token_space(byte); });
   }
 
+  // Calls `visit` with every token of the block, in order.
+  template <typename Visit>
+  void each_token(Visit visit) const {
+    for (std::size_t at = begin_; at < end_;) {
+      while (at < end_ && is_token_space(bytes_[at])) ++at;
+      const std::size_t start = at;
+      while (at < end_ && !is_token_space(bytes_[at])) ++at;
+      if (at > start) visit(std::string_view(bytes_ + start, at - start));
+    }
+  }
+
   std::size_t begin() const {
     return begin_;
   }
@@ -115,73 +132,6 @@ class Block {
   const char* bytes_;
   std::size_t begin_;
   std::size_t end_;
-};
-
-constexpr std::string_view kRecordEnd = "/";
-
-class Scanner {
- public:
-  Scanner(std::string_view query, bool select_all, std::string& characters)
-      : query_(query),
-        select_all_(select_all),
-        characters_(characters),
-        written_(characters.size()) {}
-
-  void scan(const Block& block) {
-    if (select_all_) {
-      // Every token matches, so every "/" ends a selected record.
-      if (!result_.found) result_.found = block.has_token();
-      block.each(block.begin(), kRecordEnd, [this, &block](std::size_t record_end) {
-        write_character(block, record_end);
-        return false;
-      });
-      return;
-    }
-    std::size_t at = block.begin();
-    for (;;) {
-      if (!selected_) {
-        // Most records hold no match: the search runs over them without looking at tokens.
-        at = block.find(at, query_);
-        if (at == kNotFound) return;
-        selected_ = true;
-        result_.found = true;
-      }
-      // The query itself may be the "/" that ends its record.
-      at = block.find(at, kRecordEnd);
-      if (at == kNotFound) return;  // the record goes on in the next block
-      write_character(block, at);
-      selected_ = false;
-      ++at;
-    }
-  }
-
-  // Ends the output where the characters written end.
-  ScanResult finish() {
-    characters_.resize(written_);
-    return result_;
-  }
-
- private:
-  void write_character(const Block& block, std::size_t record_end) {
-    // The output grows in large steps and is cut to size at the end: a whole listing costs
-    // a few allocations, not one append per character.
-    const std::string_view character = block.token_before(record_end);
-    if (characters_.size() - written_ <= character.size()) {
-      characters_.resize(std::max(2 * characters_.size(), written_ + character.size() + 4096));
-    }
-    char* out = characters_.data() + written_;
-    for (const char byte : character) *out++ = byte;
-    *out = ' ';
-    written_ += character.size() + 1;
-    ++result_.records_written;
-  }
-
-  std::string_view query_;
-  bool select_all_;
-  std::string& characters_;
-  std::size_t written_;
-  bool selected_ = false;
-  ScanResult result_;
 };
 
 // Reads the stream in blocks that end after white space, so that no token is cut; the
@@ -249,20 +199,4 @@ class BlockReader {
   std::size_t begin_ = 0;
 };
 
-bool can_match(std::string_view query) {
-  return !query.empty() && std::none_of(query.begin(), query.end(), is_token_space);
-}
-
-}  // namespace
-
-ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
-                        std::string& characters, std::size_t block_size) {
-  // A query that is empty or holds white space equals no token.
-  if (!select_all && !can_match(query)) return {};
-  Scanner scanner(query, select_all, characters);
-  BlockReader(data, std::max<std::size_t>(block_size, 2))
-      .each_block([&scanner](const Block& block) { scanner.scan(block); });
-  return scanner.finish();
-}
-
-}  // namespace ravelin
+}  // namespace ravelin::record_blocks

@@ -1,8 +1,10 @@
-#include "cli/pinyin_spelling.h"
+#include "dictionary/pinyin_spelling.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
+
+#include "platform/utf8.h"
 
 namespace ravelin {
 namespace {
@@ -38,35 +40,10 @@ constexpr char32_t kCombiningCircumflex = U'\u0302';  // e + this is ê, keyed a
 
 // The next code point of UTF-8 text, or nothing when the bytes are not UTF-8.
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 0;
-  if (length == 0 || at + length > text.size()) return std::nullopt;
-  char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[at + i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    code_point = (code_point << 6) | (byte & 0x3F);
-  }
-  if (length > 1 && code_point < 0x80) return std::nullopt;  // an overlong form of ASCII
-  at += length;
-  return code_point;
-}
-
-void append_utf8(std::string& text, char32_t code_point) {
-  if (code_point < 0x80) {
-    text += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    text += static_cast<char>(0xC0 | (code_point >> 6));
-    text += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (code_point >> 12));
-    text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
+  const DecodedUtf8 decoded = decode_utf8(text.substr(at));
+  if (decoded.length == 0) return std::nullopt;
+  at += decoded.length;
+  return decoded.code_point;
 }
 
 bool is_ascii_letter(char32_t code_point) {

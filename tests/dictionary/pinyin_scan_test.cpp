@@ -1,7 +1,8 @@
-#include "lookup/pinyin_scan.h"
+#include "dictionary/pinyin_scan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -140,6 +141,92 @@ TEST(ScanRecordsBlocksTest, AgreesWithTheTokenByTokenReading) {
         ASSERT_EQ(got.found, want.found) << "file " << file << " query " << query;
         ASSERT_EQ(got.records_written, want.records_written);
       }
+    }
+  }
+}
+
+struct KeysCase {
+  const char* name;
+  std::string data;
+  std::string character;
+  std::vector<std::string> keys;
+};
+
+void PrintTo(const KeysCase& keys_case, std::ostream* out) {
+  *out << keys_case.name;
+}
+
+class ScanKeysTest : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(ScanKeysTest, CollectsTheKeysOfTheCharactersRecords) {
+  std::istringstream data(GetParam().data);
+  std::vector<std::string> keys;
+  scan_keys(data, GetParam().character, keys);
+  EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, ScanKeysTest,
+    ::testing::Values(
+        KeysCase{"every record of the character, each key once in file order",
+                 "de5 di1 D /\nyi1 Y /\nde5 di4 E /\ndi4 dì D /\n",
+                 "D",
+                 {"de5", "di1", "di4", "dì"}},
+        KeysCase{"the character as a key of another record is no match", "D ba X /\n", "D", {}},
+        KeysCase{"a record of its character alone has no keys", "D / ba D /", "D", {"ba"}},
+        KeysCase{"tokens after the last / belong to no record", "ba D / ma D", "D", {"ba"}},
+        KeysCase{"any white space separates", "ba\tma\r\nD\v/\fpa D\n/", "D", {"ba", "ma", "pa"}},
+        KeysCase{
+            "a code page 936 character", "ba1 " + kBa + " /\nba3 " + kBa3 + " /\n", kBa3, {"ba3"}},
+        KeysCase{"an empty character has no record", "ba D /", "", {}},
+        KeysCase{"/ is never a record's character", "ba / /", "/", {}},
+        KeysCase{"a character with white space has no record", "ba D /", "ba D", {}}),
+    [](const ::testing::TestParamInfo<KeysCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
+// The keys as the record syntax defines them, one token at a time.
+std::vector<std::string> reference_keys(const std::string& data, const std::string& character) {
+  std::istringstream in(data);
+  std::vector<std::string> keys;
+  std::vector<std::string> record;
+  for (std::string token; in >> token;) {
+    if (token != "/") {
+      record.push_back(token);
+      continue;
+    }
+    if (!record.empty() && record.back() == character) {
+      for (std::size_t i = 0; i + 1 < record.size(); ++i) {
+        if (std::find(keys.begin(), keys.end(), record[i]) == keys.end()) keys.push_back(record[i]);
+      }
+    }
+    record.clear();
+  }
+  return keys;
+}
+
+// Records of several keys with a few characters among them, cut across small blocks in every
+// way, long keys included.
+TEST(ScanKeysBlocksTest, AgreesWithTheTokenByTokenReading) {
+  std::mt19937 random(20261213);
+  for (int file = 0; file < 40; ++file) {
+    const std::size_t block_size = 8 + random() % 64;
+    std::string data;
+    while (data.size() < 20000) {
+      for (auto keys = random() % 4; keys > 0; --keys) {
+        data += random_token(random);
+        data += random_space(random);
+      }
+      data += std::vector<std::string>{"x", kBa, kBa3, "ba"}[random() % 4];
+      data += random_space(random);
+      if (random() % 10 != 0) data += "/" + random_space(random);
+    }
+    for (const std::string& character : std::vector<std::string>{"x", kBa, "ba", "qqq"}) {
+      std::istringstream in(data);
+      std::vector<std::string> keys;
+      scan_keys(in, character, keys, block_size);
+      ASSERT_EQ(keys, reference_keys(data, character))
+          << "file " << file << " character " << character;
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "cli/pinyin_spelling.h"
+#include "dictionary/pinyin_spelling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/data_files.h"
+
+// The dictionary: the data files, where they are found and what they answer. It knows no
+// screen, no console and no setting of the interactive program; every question says where to
+// look (a DataFolders) and every answer comes back as a value. It stands on src/platform only.
+// Queries and answers are UTF-8; the files' code page 936 is met only inside.
+namespace ravelin {
+
+// The key that the all-characters listing passes; it selects nothing by itself.
+inline constexpr std::string_view kAllCharactersKey = "vantery";
+
+struct CharacterListing {
+  LookupOutcome outcome;
+  bool found = false;     // a token matched (or everything was selected and the file has one)
+  std::size_t count = 0;  // characters listed
+  std::string text;       // each character followed by one blank, in file order
+
+  // The characters of `text` one by one.
+  std::vector<std::string> characters() const;
+};
+
+// The characters of the data file `file_name` (kTonelessFile or kToneFile) whose records hold
+// `query` as a token, every record's when `select_all`. The file is read afresh through `file`,
+// which is closed again at the end.
+CharacterListing list_characters(std::ifstream& file, const DataFolders& folders,
+                                 std::string_view file_name, std::string_view query,
+                                 bool select_all);
+CharacterListing list_characters(const DataFolders& folders, std::string_view file_name,
+                                 std::string_view query, bool select_all);
+
+struct CharacterKeys {
+  LookupOutcome outcome;
+  std::vector<std::string> keys;  // in record order, each once
+};
+
+// The keys of every record of `file_name` whose character is `character`.
+CharacterKeys keys_of_character(const DataFolders& folders, std::string_view file_name,
+                                std::string_view character);
+
+struct CharacterGloss {
+  LookupOutcome outcome;
+  bool found = false;  // the gloss file has a line for the character
+  std::string gloss;
+};
+
+CharacterGloss gloss_of_character(const DataFolders& folders, std::string_view character);
+
+}  // namespace ravelin
