@@ -4,7 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
@@ -123,6 +124,10 @@ inline constexpr UpdateLog kEnglish{
     "severe issues (Bugs) have been fixed, logical structure has been refactored, all "
     "previously unavailable features have been enabled, developer features have been enhanced, "
     "and Traditional Chinese has been added to the list of languages pending update."};
+
+// The log by display language: Chinese only for Simplified Chinese.
+inline constexpr ByLanguage<UpdateLog> kLogs =
+    chinese_only<ByLanguage<UpdateLog>>(kEnglish, kChinese);
 
 }  // namespace update_log_text
 
