@@ -1,5 +1,8 @@
 #pragma once
 
+// A screen (src/accessories): the accessories menu, the calculator and the practice, on the core
+// and the platform. Only the main menu (src/app) includes a screen.
+
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/console.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// A screen (src/admin): the administrator login, console and key rebinding, on the core and the
+// platform. Only the main menu (src/app) includes a screen.
+
 #include <string>
 #include <string_view>
 

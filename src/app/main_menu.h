@@ -1,5 +1,8 @@
 #pragma once
 
+// The top floor (src/app): start-up, the main menu loop that opens every screen, and the
+// stray-key penalty. Nothing outside src/app includes it.
+
 #include <array>
 #include <functional>
 

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <string>
 
-// The state of the whole run, the ground that every screen stands on. The process-wide settings
-// are globals that every screen reads and writes directly; the main-loop state is owned by the
-// menu loop and handed to the screens that need it. Nothing is saved: each run starts from these
-// values.
+// The core (src/core) is what every screen shares: this state, the text rows and how a
+// language is picked (text.h), the menu keys (menu_keys.h) and the console's prompts. It stands
+// on the platform only and includes no screen.
+//
+// The state of the whole run. The process-wide settings are globals that every screen reads and
+// writes directly; the main-loop state is owned by the menu loop and handed to the screens that
+// need it. Nothing is saved: each run starts from these values.
 namespace ravelin {
 
 // A display language, with the values that `lan` has always had.

@@ -1,5 +1,8 @@
 #pragma once
 
+// A screen (src/info): the update log, the credits and the terms of service, on the core and the
+// platform. Only the main menu (src/app) and the settings (which show the terms) include them.
+
 #include <array>
 #include <span>
 #include <string_view>

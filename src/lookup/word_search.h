@@ -1,5 +1,8 @@
 #pragma once
 
+// A screen (src/lookup): the word search and its help, on the core and the platform, with the
+// dictionary's lookups below them. Only the main menu (src/app) includes a screen.
+
 #include <string_view>
 
 #include "core/state.h"

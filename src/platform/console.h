@@ -1,5 +1,8 @@
 #pragma once
 
+// The ground floor: the console services, the terminal, encodings. It includes nothing of the
+// program above it and holds no text that a user reads.
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A screen (src/settings): the settings menu and the language dialog, on the core and the
+// platform; it opens the terms of service of src/info. Only the main menu (src/app) includes it.
+
 #include <array>
 #include <string_view>
 
