@@ -18,7 +18,7 @@ struct ByLanguage {
 };
 
 // One text of a screen in the three display languages. Rows that show one language's text in
-// another say so through the helpers below rather than by a copied string.
+// another say so through the functions below rather than by a copied string.
 struct Text {
   std::string_view english;
   std::string_view simplified;

@@ -13,7 +13,7 @@
 namespace ravelin {
 
 // The words of the pause and of the timed wait. They belong to the program, which hands them in
-// (in its display language); the console only writes them.
+// (in its display language); the console only writes them. The views must outlive the wait.
 struct ConsolePrompts {
   std::string_view pause;
   // The timed wait's line is these two around the seconds left.

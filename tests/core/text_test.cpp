@@ -10,34 +10,34 @@
 namespace ravelin {
 namespace {
 
-struct HelperCase {
+struct RowCase {
   const char* what;
   Text text;
   std::array<std::string_view, 3> shown;  // English, Simplified, Traditional
 };
 
-void PrintTo(const HelperCase& c, std::ostream* os) {
+void PrintTo(const RowCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class TextHelpers : public ::testing::TestWithParam<HelperCase> {};
+class TextRows : public ::testing::TestWithParam<RowCase> {};
 
-TEST_P(TextHelpers, FillTheColumnsTheirNamesSay) {
-  const HelperCase& c = GetParam();
+TEST_P(TextRows, FillTheColumnsTheirNamesSay) {
+  const RowCase& c = GetParam();
   EXPECT_EQ(in_language(c.text, Language::english), c.shown[0]);
   EXPECT_EQ(in_language(c.text, Language::simplified), c.shown[1]);
   EXPECT_EQ(in_language(c.text, Language::traditional), c.shown[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TextHelpers,
+    Cases, TextRows,
     ::testing::Values(
-        HelperCase{"spelled", Text{"en", "zs", "zt"}, {"en", "zs", "zt"}},
-        HelperCase{"chinese_only", chinese_only("en", "zh"), {"en", "zh", "en"}},
-        HelperCase{"one_chinese", one_chinese("en", "zh"), {"en", "zh", "zh"}},
-        HelperCase{"bilingual", bilingual("zs/en", "zt/en"), {"zs/en", "zs/en", "zt/en"}},
-        HelperCase{"every_language", every_language("x"), {"x", "x", "x"}},
-        HelperCase{"none_for_traditional", none_for_traditional("en", "zh"), {"en", "zh", ""}}));
+        RowCase{"spelled", Text{"en", "zs", "zt"}, {"en", "zs", "zt"}},
+        RowCase{"chinese_only", chinese_only("en", "zh"), {"en", "zh", "en"}},
+        RowCase{"one_chinese", one_chinese("en", "zh"), {"en", "zh", "zh"}},
+        RowCase{"bilingual", bilingual("zs/en", "zt/en"), {"zs/en", "zs/en", "zt/en"}},
+        RowCase{"every_language", every_language("x"), {"x", "x", "x"}},
+        RowCase{"none_for_traditional", none_for_traditional("en", "zh"), {"en", "zh", ""}}));
 
 TEST(Text, OnlyRowsThatSayNothingOnPurposeAreMarked) {
   EXPECT_TRUE(none_for_traditional("en", "zh").blank_by_design);

@@ -5,7 +5,7 @@ every wrong-way one.
     check_layers_test.py CHECK_LAYERS_SCRIPT
 """
 
-import importlib.util
+import importlib
 import sys
 import tempfile
 import unittest
@@ -17,10 +17,8 @@ from unittest import mock
 
 def load_checker(path):
     sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-    spec = importlib.util.spec_from_file_location("check_layers", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    sys.path.insert(0, str(Path(path).resolve().parent))
+    return importlib.import_module(Path(path).stem)
 
 
 # A tree in the shape of src/, each file with the includes that its floor may make.
