@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "dictionary/data_files.h"
 #include "dictionary/pinyin_scan.h"
 #include "lookup/cc_cedict.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace ravelin {
 namespace {
@@ -95,7 +95,7 @@ void calculator(Console& console) {
       if (evaluation.division_by_zero) {
         console.write_line(in_display_language(kDivisionByZero));
       } else {
-        console.write(kAnswer);
+        console.write(in_display_language(kAnswer));
         console.write_number(evaluation.value);
         console.write_line("");
       }

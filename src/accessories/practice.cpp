@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace ravelin {
 namespace {

@@ -4,25 +4,25 @@
 #include <string>
 #include <string_view>
 
-#include "app/text.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
 
 // The practice's texts: English, Simplified, Traditional; Traditional Chinese reads English.
 namespace practice_text {
-inline constexpr Text kCountPrompt{"Please enter the number of questions：", "请输入题目数量：",
-                                   "Please enter the number of questions："};
-inline constexpr Text kCountRefused{"Are you kidding me?", "你在和我开玩笑吗？",
-                                    "Are you kidding me?"};
+inline constexpr Text kCountPrompt =
+    chinese_only("Please enter the number of questions：", "请输入题目数量：");
+inline constexpr Text kCountRefused = chinese_only("Are you kidding me?", "你在和我开玩笑吗？");
 // The report line: kRateStart, the rate, kCorrectLabel, the correct count, kIncorrectLabel,
 // the incorrect count, ")".
-inline constexpr Text kRateStart{"Your correct answer rate is", "你的答题正确率为",
-                                 "Your correct answer rate is"};
-inline constexpr Text kCorrectLabel{
-    "%(Number of correct questions:", "%(正确题目数:", "%(Number of correct questions:"};
-inline constexpr Text kIncorrectLabel{
-    "，Number of incorrect questions:", "，错误题目数:", "，Number of incorrect questions:"};
+inline constexpr Text kRateStart = chinese_only("Your correct answer rate is", "你的答题正确率为");
+inline constexpr Text kCorrectLabel =
+    chinese_only("%(Number of correct questions:", "%(正确题目数:");
+inline constexpr Text kIncorrectLabel =
+    chinese_only("，Number of incorrect questions:", "，错误题目数:");
+inline constexpr auto kTable =
+    text_table(kCountPrompt, kCountRefused, kRateStart, kCorrectLabel, kIncorrectLabel);
 }  // namespace practice_text
 
 // Digits to a number, unchecked: every byte, taken as a signed 8-bit code, adds its code

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/main_menu.h"
+#include "core/menu_keys.h"
 
 namespace ravelin {
 namespace {
@@ -49,17 +49,22 @@ Command parse(std::string line) {
   return found == kCommands.end() ? Command::invalid : found->command;
 }
 
+// A console line in the console's own language.
+std::string_view in_console_language(const Text& text, const MainLoopState& state) {
+  return in_language(text, console_language(state.console_lang));
+}
+
 void write_header(Console& console, const MainLoopState& state) {
   using namespace admin_console_text;
-  console.write_line(in_console_language(kHeader, state.console_lang));
-  console.write(in_console_language(kCountStart, state.console_lang));
+  console.write_line(in_console_language(kHeader, state));
+  console.write(in_console_language(kCountStart, state));
   console.write_number(state.valid_command_count);
-  console.write_line(in_console_language(kCountEnd, state.console_lang), 3);
+  console.write_line(in_console_language(kCountEnd, state), 3);
 }
 
 // A message that must be read, then a fresh screen for the next command.
-void acknowledge(Console& console, const MainLoopState& state, const ConsoleText& message) {
-  console.write_line(in_console_language(message, state.console_lang));
+void acknowledge(Console& console, const MainLoopState& state, const Text& message) {
+  console.write_line(in_console_language(message, state));
   console.wait_key();
   console.clear_screen();
 }
@@ -110,13 +115,13 @@ void command_loop(Console& console, MainLoopState& state) {
 
 }  // namespace
 
-std::string_view in_console_language(const ConsoleText& text, const std::string& console_lang) {
-  return console_lang == kConsoleEnglish ? text.english : text.chinese;
+Language console_language(const std::string& console_lang) {
+  return console_lang == kConsoleEnglish ? Language::english : Language::simplified;
 }
 
 void admin_console(Console& console, MainLoopState& state) {
   console.clear_screen();
-  console.write_line(in_console_language(admin_console_text::kWelcome, state.console_lang), 2);
+  console.write_line(in_console_language(admin_console_text::kWelcome, state), 2);
   console.wait_key();
   console.clear_screen();
   if (!state.admin_mode) {

@@ -1,6 +1,6 @@
 #include "admin/key_rebinding.h"
 
-#include "app/main_menu.h"
+#include "core/menu_keys.h"
 
 namespace ravelin {
 namespace {
@@ -14,7 +14,7 @@ void write_entries(Console& console, int first, int last) {
   for (int number = first; number <= last; ++number) {
     console.write("  ");
     write_key(console, key_of(binding(number)));
-    console.write(main_menu_text::kEntryLabels.at(number - 1).simplified);
+    console.write(in_language(main_menu_text::kEntryLabels.at(number - 1), Language::simplified));
   }
   console.write_line("", 2);
 }
@@ -22,28 +22,28 @@ void write_entries(Console& console, int first, int last) {
 void draw(Console& console) {
   using namespace key_rebinding_text;
   console.clear_screen();
-  console.write_line(kHeader, 2);
-  console.write_line(kSelection, 2);
+  console.write_line(in_display_language(kHeader), 2);
+  console.write_line(in_display_language(kSelection), 2);
   write_entries(console, 1, 5);
   write_entries(console, 6, kBindingCount);
-  console.write_line(kLeave);
+  console.write_line(in_display_language(kLeave));
 }
 
 // Asks for the new key of one entry and takes it unless another binding holds it already.
 void change(Console& console, int number) {
   using namespace key_rebinding_text;
   signed char& entry = binding(number);
-  console.write(kOldKey);
+  console.write(in_display_language(kOldKey));
   write_key(console, key_of(entry));
-  console.write(kNewKey);
+  console.write(in_display_language(kNewKey));
   const unsigned char key = console.read_key();
   if (chongtu(key)) {
     // Taken as typed: no folding, any byte. The next pass draws the new key at once.
     entry = static_cast<signed char>(key);
-    console.write(kChanged);
+    console.write(in_display_language(kChanged));
   } else {
     console.write_line("");
-    console.write(kConflict);
+    console.write(in_display_language(kConflict));
     console.wait_key();
   }
 }

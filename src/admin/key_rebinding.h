@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
@@ -10,13 +11,15 @@ namespace ravelin {
 // Texts of the key rebinding, which speaks Simplified Chinese whatever the display language.
 // The entries carry the Simplified labels of the main menu.
 namespace key_rebinding_text {
-inline constexpr std::string_view kHeader = "欢迎来到字典程序-更改按键模式!(By:Vantery)";
-inline constexpr std::string_view kSelection = "请选择您要更改的按键(输入前面的序号)";
-inline constexpr std::string_view kLeave = "  x：结束更改，并且退出";
-inline constexpr std::string_view kOldKey = "这里原来为";
-inline constexpr std::string_view kNewKey = ",你要更改为：";
-inline constexpr std::string_view kChanged = "更改成功！";
-inline constexpr std::string_view kConflict = "更改按键与之前或者别的按键冲突！";
+inline constexpr Text kHeader = every_language("欢迎来到字典程序-更改按键模式!(By:Vantery)");
+inline constexpr Text kSelection = every_language("请选择您要更改的按键(输入前面的序号)");
+inline constexpr Text kLeave = every_language("  x：结束更改，并且退出");
+inline constexpr Text kOldKey = every_language("这里原来为");
+inline constexpr Text kNewKey = every_language(",你要更改为：");
+inline constexpr Text kChanged = every_language("更改成功！");
+inline constexpr Text kConflict = every_language("更改按键与之前或者别的按键冲突！");
+inline constexpr auto kTable =
+    text_table(kHeader, kSelection, kLeave, kOldKey, kNewKey, kChanged, kConflict);
 }  // namespace key_rebinding_text
 
 // The selection that ends the rebinding (lower case only).

@@ -37,12 +37,14 @@ bool attempt(Console& console, MainLoopState& state) {
   const bool account_passed =
       state.typed_account == state.admin_account || state.typed_account == kSecondAdminAccount;
   state.account_ok = account_passed ? 1 : 0;
-  console.write_line(account_passed ? login_text::kAccountPassed : login_text::kAccountFailed);
+  console.write_line(in_display_language(account_passed ? login_text::kAccountPassed
+                                                        : login_text::kAccountFailed));
   console.sleep_ms(500);
   console.write_line("");
   const bool password_passed = state.typed_password == state.admin_password;
   state.password_ok = password_passed ? 1 : 0;
-  console.write_line(password_passed ? login_text::kPasswordPassed : login_text::kPasswordFailed);
+  console.write_line(in_display_language(password_passed ? login_text::kPasswordPassed
+                                                         : login_text::kPasswordFailed));
   return account_passed && password_passed;
 }
 
@@ -59,7 +61,7 @@ void admin_login(Console& console, MainLoopState& state) {
       break;
     }
     console.write_line("");
-    console.write_line(login_text::kRetryQuestion);
+    console.write_line(in_display_language(login_text::kRetryQuestion));
     // One byte only: the rest of the line is left for the next read.
     const unsigned char answer = console.read_char();
     if (answer == 'N' || answer == 'n') {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "app/state.h"
-#include "app/text.h"
 #include "cli/command_line.h"
+#include "core/console_prompts.h"
+#include "core/state.h"
 #include "platform/terminal.h"
 #include "platform/terminal_console.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
 
   terminal::install_restore_handlers();
   TerminalConsole console(TerminalConsole::options_from_environment());
-  console.set_chinese_prompts(console_prompts_in_chinese);
+  console.set_prompts(console_prompts);
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   MainLoopState state;

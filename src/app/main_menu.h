@@ -1,18 +1,21 @@
 #pragma once
 
+// The top floor (src/app): start-up, the main menu loop that opens every screen, and the
+// stray-key penalty. Nothing outside src/app includes it.
+
 #include <array>
 #include <functional>
 
-#include "app/state.h"
-#include "app/text.h"
+#include "core/menu_keys.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
 
-// The main menu's texts, one row per text: English, Simplified, Traditional. The English menu
-// keeps the Chinese labels of the key-change and settings entries and the bilingual version
-// line and prompt; the Traditional menu keeps the Simplified labels of the first three entries
-// and of the key-change entry.
+// The main menu's texts, one row per text: English, Simplified, Traditional. The entry labels
+// are in core/menu_keys.h, since the key rebinding shows them too. The English menu keeps the
+// bilingual version line and prompt.
 namespace main_menu_text {
 inline constexpr Text kHeader{"Welcome to the Chinese dictionary! (By: Vantery)",
                               "欢迎来到（汉语）字典程序!(By:Vantery)",
@@ -20,29 +23,13 @@ inline constexpr Text kHeader{"Welcome to the Chinese dictionary! (By: Vantery)"
 inline constexpr Text kSelection{"Please select your mode (enter the preceding serial number)",
                                  "请选择您的模式(输入前面的序号)",
                                  "請選擇您的模式(輸入前面的序號)"};
-// The labels of UI1 to UI8, in that order.
-inline constexpr std::array<Text, kBindingCount> kEntryLabels{{
-    {".Word search mode", ".查字模式", ".查字模式"},
-    {".(Dictionaries)more", ".字典附件", ".字典附件"},
-    {".What News", ".更新日志", ".更新日志"},
-    {".Production personnel", ".制作人员", ".製作人員"},
-    {".Exit", ".离开", ".離開"},
-    {".更改主UI按键（及此界面UI）", ".更改主UI按键（及此界面UI）", ".更改主UI按键（及此界面UI）"},
-    {".字典程序设置(Settings)", ".字典程序设置(Settings)",
-     ".字典程序[字典程式]設置(设置/Settings)"},
-    {".Help(command mode)", ".帮助(指令模式)", ".幫助(指令模式)"},
-}};
-inline constexpr Text kVersionLabel{
-    "当前版本号/Now version:", "当前版本号/Now version:", "當前版本號/Now version:"};
-inline constexpr Text kPrompt{
-    "请您输入模式/Please enter the mode:", "请您输入模式/Please enter the mode:",
-    "請您輸入模式/Please enter the mode:"};
+inline constexpr Text kVersionLabel =
+    bilingual("当前版本号/Now version:", "當前版本號/Now version:");
+inline constexpr Text kPrompt =
+    bilingual("请您输入模式/Please enter the mode:", "請您輸入模式/Please enter the mode:");
+inline constexpr auto kTable =
+    text_table(kHeader, kSelection, kEntryLabels, kVersionLabel, kPrompt);
 }  // namespace main_menu_text
-
-// 'A' to 'Z' become lower case; every other byte stays as read.
-constexpr unsigned char fold_menu_key(unsigned char key) {
-  return (key >= 'A' && key <= 'Z') ? static_cast<unsigned char>(key + 32) : key;
-}
 
 // The screens that the menu opens. The program uses the real ones; tests may put recorders in.
 struct MenuScreens {

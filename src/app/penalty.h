@@ -1,29 +1,27 @@
 #pragma once
 
-#include "app/state.h"
-#include "app/text.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
 
-// Texts of the unmatched-key report. Chinese only for Simplified Chinese: the Traditional
-// column is the English text; the administrator line is Chinese in every language.
+// Texts of the unmatched-key report. Chinese only for Simplified Chinese; the administrator line
+// is Chinese in every language.
 namespace penalty_text {
-inline constexpr Text kWarning{"Warning! Your number has been entered more than 20 times!",
-                               "警告!您的编号输入超过20次!",
-                               "Warning! Your number has been entered more than 20 times!"};
-inline constexpr Text kPunishment{"Now use random numbers to punish you!",
-                                  "现在使用随机数来对于你惩罚!",
-                                  "Now use random numbers to punish you!"};
-inline constexpr Text kCountdownLabel{"Countdown to lifting punishment:", "解除惩罚倒计时",
-                                      "Countdown to lifting punishment:"};
-inline constexpr Text kReportStart{
-    "Warning! Your number is wrong! (Error Code: ", "警告!您的编号是错误的!(错误Code:",
-    "Warning! Your number is wrong! (Error Code: "};
-inline constexpr Text kReportEnd{") ", ")", ") "};
-inline constexpr Text kAdministrator{"亲爱的管理员,你的行动不会受到限制.请放心测试!",
-                                     "亲爱的管理员,你的行动不会受到限制.请放心测试!",
-                                     "亲爱的管理员,你的行动不会受到限制.请放心测试!"};
+inline constexpr Text kWarning = chinese_only(
+    "Warning! Your number has been entered more than 20 times!", "警告!您的编号输入超过20次!");
+inline constexpr Text kPunishment =
+    chinese_only("Now use random numbers to punish you!", "现在使用随机数来对于你惩罚!");
+inline constexpr Text kCountdownLabel =
+    chinese_only("Countdown to lifting punishment:", "解除惩罚倒计时");
+inline constexpr Text kReportStart = chinese_only("Warning! Your number is wrong! (Error Code: ",
+                                                  "警告!您的编号是错误的!(错误Code:");
+inline constexpr Text kReportEnd = chinese_only(") ", ")");
+inline constexpr Text kAdministrator =
+    every_language("亲爱的管理员,你的行动不会受到限制.请放心测试!");
+inline constexpr auto kTable =
+    text_table(kWarning, kPunishment, kCountdownLabel, kReportStart, kReportEnd, kAdministrator);
 }  // namespace penalty_text
 
 // From this many unmatched keys on, a user who is not an administrator waits first.

@@ -2,31 +2,30 @@
 
 #include <array>
 
-#include "app/state.h"
-#include "app/text.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
 
 // The credit lines, top to bottom, and the closing message. Chinese only for Simplified
-// Chinese: the Traditional column is the English text, except that Traditional Chinese gets no
-// closing message at all.
+// Chinese, except that Traditional Chinese gets no closing message at all.
 namespace credits_text {
 inline constexpr std::array<Text, 7> kLines{{
-    {"Vantery Producers:", "Vantery制作人员:", "Vantery Producers:"},
-    {"Producer: Corwen and Tamsin", "制作者:Corwen，Tamsin", "Producer: Corwen and Tamsin"},
-    {"tester: Halvard", "程序测试者:Halvard", "tester: Halvard"},
-    {"Publisher: Corwen", "发行程序者:Corwen", "Publisher: Corwen"},
-    {"Collection dictionary:Corwen", "收录字典:Corwen （致谢：Pinyin data on Github）",
-     "Collection dictionary:Corwen"},
-    {"(Chinese)Grammar checking and writing:Corwen", "（中文）语法检查和编写:Corwen",
-     "(Chinese)Grammar checking and writing:Corwen"},
-    {"(English)Grammar checking and writing:Tamsin&Corwen[Baidu / Microsoft Translation]",
-     "（英语）语法检查和编写:Corwen 和 Tamsin",
-     "(English)Grammar checking and writing:Tamsin&Corwen[Baidu / Microsoft Translation]"},
+    chinese_only("Vantery Producers:", "Vantery制作人员:"),
+    chinese_only("Producer: Corwen and Tamsin", "制作者:Corwen，Tamsin"),
+    chinese_only("tester: Halvard", "程序测试者:Halvard"),
+    chinese_only("Publisher: Corwen", "发行程序者:Corwen"),
+    chinese_only("Collection dictionary:Corwen", "收录字典:Corwen （致谢：Pinyin data on Github）"),
+    chinese_only("(Chinese)Grammar checking and writing:Corwen", "（中文）语法检查和编写:Corwen"),
+    chinese_only(
+        "(English)Grammar checking and writing:Tamsin&Corwen[Baidu / Microsoft Translation]",
+        "（英语）语法检查和编写:Corwen 和 Tamsin"),
 }};
-inline constexpr Text kClosing{"You have finished viewing our Vantery' production team!",
-                               "您已经查看完我们工作室制作人员了！", ""};
+inline constexpr Text kClosing =
+    none_for_traditional("You have finished viewing our Vantery' production team!",
+                         "您已经查看完我们工作室制作人员了！");
+inline constexpr auto kTable = text_table(kLines, kClosing);
 }  // namespace credits_text
 
 // How long each frame of the roll stands.

@@ -3,8 +3,7 @@
 namespace ravelin {
 
 void Terms_of_Service(Console& console) {
-  const std::span<const TermsLine> terms =
-      lan == 1 ? std::span<const TermsLine>(terms_text::kChinese) : terms_text::kEnglish;
+  const terms_text::Terms terms = in_display_language(terms_text::kTerms);
   console.clear_screen();
   for (const TermsLine& line : terms) {
     console.write_line(line.text, line.line_ends);

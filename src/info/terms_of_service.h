@@ -4,7 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
@@ -175,6 +176,10 @@ inline constexpr auto kEnglish = std::to_array<TermsLine>({
     {"Do you agree to the above terms?", 1},
     {"If agreed,", 0, true},
 });
+
+// The agreement by display language: Chinese only for Simplified Chinese.
+using Terms = std::span<const TermsLine>;
+inline constexpr ByLanguage<Terms> kTerms = chinese_only<ByLanguage<Terms>>(kEnglish, kChinese);
 
 }  // namespace terms_text
 

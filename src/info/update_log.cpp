@@ -3,7 +3,7 @@
 namespace ravelin {
 
 void update_log(Console& console) {
-  const UpdateLog& log = lan == 1 ? update_log_text::kChinese : update_log_text::kEnglish;
+  const UpdateLog& log = in_display_language(update_log_text::kLogs);
   console.clear_screen();
   console.write_line(log.heading, log.heading_line_ends);
   if (log.separator_under_heading) console.write_line(update_log_text::kSeparator, 2);

@@ -1,10 +1,14 @@
 #pragma once
 
+// A screen (src/info): the update log, the credits and the terms of service, on the core and the
+// platform. Only the main menu (src/app) and the settings (which show the terms) include them.
+
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
@@ -123,6 +127,10 @@ inline constexpr UpdateLog kEnglish{
     "severe issues (Bugs) have been fixed, logical structure has been refactored, all "
     "previously unavailable features have been enabled, developer features have been enhanced, "
     "and Traditional Chinese has been added to the list of languages pending update."};
+
+// The log by display language: Chinese only for Simplified Chinese.
+inline constexpr ByLanguage<UpdateLog> kLogs =
+    chinese_only<ByLanguage<UpdateLog>>(kEnglish, kChinese);
 
 }  // namespace update_log_text
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <utility>
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace ravelin {
 namespace {

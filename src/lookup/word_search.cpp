@@ -34,15 +34,15 @@ void write_missing_file(Console& console, const LookupOutcome& outcome) {
 void write_not_found(Console& console, const LookupOutcome& outcome) {
   console.write_line(in_display_language(text::kNotFound), 2);
   console.write(in_display_language(text::kSendMail));
-  console.write(text::kContactAddress);
+  console.write(in_display_language(text::kContactAddress));
   if (!outcome.file_opened) write_missing_file(console, outcome);
 }
 
 void write_admin_line(Console& console) {
   console.write_line("");
-  console.write(text::kAdminBefore);
+  console.write(in_display_language(text::kAdminBefore));
   console.write_number(cnt);
-  console.write_line(text::kAdminAfter);
+  console.write_line(in_display_language(text::kAdminAfter));
 }
 
 LookupOutcome list_all_characters(Console& console) {
@@ -97,7 +97,7 @@ void word_search_mode(Console& console, MainLoopState& state) {
 
     if (!HavePinyin) write_not_found(console, outcome);
     console.write_line("");
-    console.write_line(text::kSeparator);
+    console.write_line(in_display_language(text::kSeparator));
     if (state.admin_mode) write_admin_line(console);
     console.write_line("");
     console.wait_key();

@@ -24,7 +24,7 @@ void Console::clear_screen() {
 }
 
 void Console::wait_key() {
-  write(chinese() ? kPausePromptChinese : kPausePromptEnglish);
+  write(prompts().pause);
   read_key();
   write("\n");
 }
@@ -53,20 +53,21 @@ void Console::sleep_ms(int milliseconds) {
   pause(milliseconds);
 }
 
-std::string Console::timed_wait_text(bool chinese, int seconds) {
-  const std::string number = std::to_string(seconds);
-  if (chinese) return "等待 " + number + " 秒，按任意键继续 ...";
-  return "Waiting for " + number + " seconds, press a key to continue ...";
+std::string Console::timed_wait_text(const ConsolePrompts& prompts, int seconds) {
+  std::string line(prompts.countdown_before);
+  line += std::to_string(seconds);
+  line += prompts.countdown_after;
+  return line;
 }
 
 void Console::timed_wait() {
-  const bool in_chinese = chinese();
-  write(timed_wait_text(in_chinese, kTimedWaitSeconds));
+  const ConsolePrompts words = prompts();
+  write(timed_wait_text(words, kTimedWaitSeconds));
   for (int left = kTimedWaitSeconds; left > 0; --left) {
     const int key = in_key_mode([this] { return key_within(1000); });
     if (key == kEnded) end_of_input();
     if (key != kNoKey) break;
-    write("\r" + timed_wait_text(in_chinese, left - 1));
+    write("\r" + timed_wait_text(words, left - 1));
   }
   write("\n");
 }

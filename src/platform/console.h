@@ -1,5 +1,8 @@
 #pragma once
 
+// The ground floor: the console services, the terminal, encodings. It includes nothing of the
+// program above it and holds no text that a user reads.
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +11,15 @@
 #include "platform/input_buffer.h"
 
 namespace ravelin {
+
+// The words of the pause and of the timed wait. They belong to the program, which hands them in
+// (in its display language); the console only writes them. The views must outlive the wait.
+struct ConsolePrompts {
+  std::string_view pause;
+  // The timed wait's line is these two around the seconds left.
+  std::string_view countdown_before;
+  std::string_view countdown_after;
+};
 
 // Thrown by every read of keys or typed input once the input has ended. The main procedure
 // catches it and ends the program normally.
@@ -50,15 +62,13 @@ class Console {
   NumberAndChar read_number_and_char();
   InputBuffer& input() { return input_; }
 
-  // The pause and the timed wait speak Chinese while this says so (the display language
-  // belongs to the program, not to the console).
-  void set_chinese_prompts(std::function<bool()> chinese) { chinese_ = std::move(chinese); }
+  // Asked for the prompts at every pause and timed wait, so that they follow the program's
+  // language as it changes. Without it both prompts are empty.
+  void set_prompts(std::function<ConsolePrompts()> prompts) { prompts_ = std::move(prompts); }
 
-  static constexpr std::string_view kPausePromptChinese = "请按任意键继续. . .";
-  static constexpr std::string_view kPausePromptEnglish = "Press any key to continue . . .";
   static constexpr int kTimedWaitSeconds = 5;
   // The timed wait's line while `seconds` are left.
-  static std::string timed_wait_text(bool chinese, int seconds);
+  static std::string timed_wait_text(const ConsolePrompts& prompts, int seconds);
 
  protected:
   // Key results of next_key() and key_within().
@@ -82,7 +92,7 @@ class Console {
   virtual std::string decode_typed(std::string raw) { return raw; }
 
  private:
-  bool chinese() const { return chinese_ && chinese_(); }
+  ConsolePrompts prompts() const { return prompts_ ? prompts_() : ConsolePrompts{}; }
   // Key mode on, then the pending output out, then `read`; key mode off however it ends.
   template <typename Read>
   int in_key_mode(Read read);
@@ -90,7 +100,7 @@ class Console {
 
   InputBuffer input_;
   std::string pending_;
-  std::function<bool()> chinese_;
+  std::function<ConsolePrompts()> prompts_;
 };
 
 }  // namespace ravelin

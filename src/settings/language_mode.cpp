@@ -6,10 +6,10 @@ namespace ravelin {
 namespace {
 
 void draw_dialog(Console& console) {
-  console.write_line(language_mode_text::kTitle);
-  console.write_line(language_mode_text::kRule);
-  for (const std::string_view option : language_mode_text::kOptions) {
-    console.write_line(option, 2);
+  console.write_line(in_display_language(language_mode_text::kTitle));
+  console.write_line(in_display_language(language_mode_text::kRule));
+  for (const Text& option : language_mode_text::kOptions) {
+    console.write_line(in_display_language(option), 2);
   }
 }
 
@@ -23,15 +23,16 @@ const LanguageChoice* choice_of(unsigned char key) {
 
 }  // namespace
 
-int languagemode(Console& console) {
+Language languagemode(Console& console) {
   for (;;) {
     console.clear_screen();
     draw_dialog(console);
     const LanguageChoice* choice = choice_of(console.read_key());
     if (choice == nullptr) continue;
     // The confirmation goes under the dialog; a rejection clears it away with the rest.
-    console.write_line(choice->confirmation, choice->confirmation_line_ends);
-    if (!choice->note.empty()) console.write_line(choice->note);
+    console.write_line(in_display_language(choice->confirmation), choice->confirmation_line_ends);
+    const std::string_view note = in_display_language(choice->note);
+    if (!note.empty()) console.write_line(note);
     const unsigned char answer = console.read_key();
     if (answer != 'N' && answer != 'n') return choice->language;
   }

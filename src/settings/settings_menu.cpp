@@ -1,6 +1,6 @@
 #include "settings/settings_menu.h"
 
-#include "app/main_menu.h"
+#include "core/menu_keys.h"
 #include "info/terms_of_service.h"
 #include "settings/language_mode.h"
 

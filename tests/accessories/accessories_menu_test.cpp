@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -70,7 +70,7 @@ class AccessoriesMenuLanguage : public AccessoriesMenuTest,
 
 TEST_P(AccessoriesMenuLanguage, OnlyALowerCaseEExits) {
   const MenuCase& c = GetParam();
-  lan = c.language;
+  lan = Language{c.language};
   ScriptedConsole console("Ek?ke");
   ASSERT_TRUE(run_script([&] { accessories_menu(console, state); }));
   const std::string refused = "\n" + c.re_enter + "\n\n" + c.pause + "\n";

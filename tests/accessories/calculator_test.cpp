@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -150,7 +150,7 @@ class CalculatorLanguage : public CalculatorTest,
                            public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(CalculatorLanguage, ShowsTheWholeScreen) {
-  lan = GetParam().language;
+  lan = Language{GetParam().language};
   ScriptedConsole console("k", GetParam().input);
   ASSERT_TRUE(run_calculator(console));
   EXPECT_EQ(console.transcript(), "\f" + GetParam().screen);

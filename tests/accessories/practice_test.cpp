@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -86,7 +86,7 @@ TEST_F(PracticeTest, FourQuestionsThreeRight) {
 
 TEST_F(PracticeTest, EnglishForEnglishAndTraditionalChinese) {
   for (int language : {0, 2}) {
-    lan = language;
+    lan = Language{language};
     const std::vector<Drawn> questions = draw_questions(5, 3);
     // Leading zeros are fine; 007 asks seven questions, here three.
     ScriptedConsole console("k", "003\n" + wrong(questions[0]) + "\n" + padded(questions[1]) +

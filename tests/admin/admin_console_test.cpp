@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -85,7 +85,7 @@ class AdminConsoleCommands : public AdminConsoleTest,
 
 TEST_P(AdminConsoleCommands, RunsTheCommandAndCountsIt) {
   const CommandCase& c = GetParam();
-  lan = c.language;
+  lan = Language{c.language};
   state.console_lang = c.console_lang;
   EXPECT_EQ(run(c.keys, c.input), c.expected);
   EXPECT_EQ(finished, c.finished);
@@ -190,7 +190,7 @@ class AdminConsoleRefusal : public AdminConsoleTest,
 
 TEST_P(AdminConsoleRefusal, WelcomesByTheConsoleLanguageAndRefusesByTheDisplayLanguage) {
   state.admin_mode = false;
-  lan = GetParam().language;
+  lan = Language{GetParam().language};
   state.console_lang = GetParam().console_lang;
   ScriptedConsole console("  ", "ui\n");
   ASSERT_TRUE(run_script([&] { admin_console(console, state); }));
@@ -226,8 +226,8 @@ TEST_F(AdminConsoleTest, TheLanguageAndTheUnlockLastBeyondTheVisit) {
 
 TEST_F(AdminConsoleTest, EveryTextExistsInEveryLanguage) {
   using namespace admin_console_text;
-  for (const ConsoleText& text : {kWelcome, kHeader, kCountStart, kCountEnd, kExecuted, kInvalid}) {
-    EXPECT_FALSE(text.chinese.empty());
+  for (const Text& text : {kWelcome, kHeader, kCountStart, kCountEnd, kExecuted, kInvalid}) {
+    EXPECT_FALSE(text.simplified.empty());
     EXPECT_FALSE(text.english.empty());
   }
   for (const Text& text : {kRefusal, kShellQuestion, kShellChoices}) {

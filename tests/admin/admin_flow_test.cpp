@@ -9,7 +9,7 @@
 #include "admin/key_rebinding.h"
 #include "admin/login.h"
 #include "app/main_menu.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {

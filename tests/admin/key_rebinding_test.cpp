@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -62,7 +62,7 @@ class KeyRebinding : public ::testing::TestWithParam<RebindingCase> {
 
 TEST_P(KeyRebinding, ChangesAFreeKeyAndRefusesATakenOne) {
   const RebindingCase& c = GetParam();
-  lan = c.language;
+  lan = Language{c.language};
   ScriptedConsole console(c.keys);
   EXPECT_EQ(run_script([&] { geng_gai_an_jian_zu(console); }), c.finished);
   console.flush();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -53,7 +53,7 @@ class LoginFlow : public LoginTest, public ::testing::WithParamInterface<LoginCa
 
 TEST_P(LoginFlow, ChecksBothCredentialsAndRemembersWhatPassed) {
   const LoginCase& c = GetParam();
-  lan = c.language;
+  lan = Language{c.language};
   ScriptedConsole console(c.keys, c.input);
   EXPECT_EQ(run_script([&] { admin_login(console, state); }), c.finished);
   console.flush();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <regex>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, EachLanguageHasItsOwnMenu) {
   };
   for (const Case& c : {Case{1, false, kSimplifiedMenu}, Case{0, true, kEnglishMenuUnlocked},
                         Case{2, false, kTraditionalMenu}}) {
-    lan = c.language;
+    lan = Language{c.language};
     state.ui_key_enabled = c.unlocked;
     ScriptedConsole console;
     draw_main_menu(console, state);

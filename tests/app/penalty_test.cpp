@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -48,7 +48,7 @@ void PrintTo(const ReportCase& c, std::ostream* os) {
 class PenaltyReport : public PenaltyTest, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(PenaltyReport, ReportsTheRunningNumberAndWaits) {
-  lan = GetParam().language;
+  lan = Language{GetParam().language};
   press_after(6);
   EXPECT_EQ(state.error_count, 7);
   EXPECT_EQ(console.transcript(),
@@ -107,7 +107,7 @@ TEST_F(PenaltyTest, EachLaterKeyDrawsAFreshLength) {
 }
 
 TEST_F(PenaltyTest, EnglishCountdownAlsoForTraditionalChinese) {
-  lan = 2;
+  lan = Language::traditional;
   std::srand(3);
   press_after(40);
   const std::vector<std::string> screens = console.screens();
@@ -141,7 +141,7 @@ TEST_F(PenaltyTest, ShortestAndLongestPenalties) {
 
 TEST_F(PenaltyTest, AdministratorsAreNeverHeldUp) {
   for (int language : {0, 1}) {
-    lan = language;
+    lan = Language{language};
     state.admin_mode = true;
     ScriptedConsole fresh;
     state.error_count = 24;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -65,7 +65,7 @@ class CreditsTest : public ::testing::TestWithParam<RollCase> {
 };
 
 TEST_P(CreditsTest, RollsSevenFramesASecondEachThenClosesWithAPause) {
-  lan = GetParam().language;
+  lan = Language{GetParam().language};
   ScriptedConsole console("xx");
   credits(console);
   const std::vector<std::string> first_showing = console.screens();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -154,7 +154,7 @@ class TermsOfServiceTest : public ::testing::TestWithParam<TermsCase> {
 };
 
 TEST_P(TermsOfServiceTest, ShowsSevenPagesEachEndedByAPauseAndAClear) {
-  lan = GetParam().language;
+  lan = Language{GetParam().language};
   // The last key would answer the closing question if anything read it; nothing does.
   ScriptedConsole console("1234567N");
   Terms_of_Service(console);
@@ -168,7 +168,7 @@ TEST_P(TermsOfServiceTest, ShowsSevenPagesEachEndedByAPauseAndAClear) {
   EXPECT_EQ(std::count(console.transcript().begin(), console.transcript().end(), '\f'), 8)
       << "one clear before the first page and one after each";
   EXPECT_EQ(console.output_at_key.size(), 7U) << "one key per page, none for the question";
-  EXPECT_EQ(lan, GetParam().language);
+  EXPECT_EQ(lan, Language{GetParam().language});
 }
 
 INSTANTIATE_TEST_SUITE_P(

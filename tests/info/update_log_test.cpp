@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -209,12 +209,13 @@ class UpdateLogTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(UpdateLogTest, PrintsTheWholeLogOfTheLanguageAndEndsWithAPauseAndAClear) {
-  lan = GetParam();
+  lan = Language{GetParam()};
   // A second key stays for whoever reads next.
   ScriptedConsole console("xy");
   update_log(console);
-  EXPECT_EQ(console.screens(),
-            (std::vector<std::string>{"", lan == 1 ? kChineseLog : kEnglishLog, ""}));
+  EXPECT_EQ(
+      console.screens(),
+      (std::vector<std::string>{"", lan == Language::simplified ? kChineseLog : kEnglishLog, ""}));
   EXPECT_EQ(console.output_at_key.size(), 1U) << "only the pause takes a key";
   EXPECT_TRUE(console.sleeps.empty());
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "lookup/lookup_fixture.h"
 #include "support/scripted_console.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "dictionary/data_files.h"
 #include "lookup/cc_cedict.h"
 #include "support/data_folder.h"

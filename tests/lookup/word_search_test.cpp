@@ -50,7 +50,7 @@ class WordSearchTest : public LookupFixture {
 };
 
 TEST_F(WordSearchTest, EnglishResultScreen) {
-  lan = 0;
+  lan = Language::english;
   const auto screens = run("ba back");
   ASSERT_TRUE(returned_);
   ASSERT_EQ(screens.size(), 5U);
@@ -119,12 +119,12 @@ void PrintTo(const ToneCase& tone_case, std::ostream* out) {
 class ToneMessageTest : public WordSearchTest, public ::testing::WithParamInterface<ToneCase> {};
 
 TEST_P(ToneMessageTest, ToneSwitchesOnThenOff) {
-  lan = GetParam().language;
+  lan = Language{GetParam().language};
   const auto screens = run("tone tone back");
   ASSERT_TRUE(returned_);
   // Each tone command: its echo and message, then the cleared screen before the next prompt.
   ASSERT_EQ(screens.size(), 9U);
-  const bool chinese = lan == 1;
+  const bool chinese = lan == Language::simplified;
   const std::string echo = std::string(chinese ? kChinesePrompt : kEnglishPrompt) + "tone\n\n" +
                            (chinese ? "数据库找到符合标准汉字有:" : "Chinese characters have:") +
                            "\n\n";
@@ -182,7 +182,7 @@ TEST_F(WordSearchTest, WordsTypedAheadAreTakenOnePerPass) {
 }
 
 TEST_F(WordSearchTest, HelpFromTheModeAndFromTheMenuIsTheSameScreen) {
-  lan = 2;
+  lan = Language::traditional;
   const auto screens = run("/help back");
   ASSERT_EQ(screens.size(), 6U);
   EXPECT_EQ(screens[2], "") << "cleared twice before the help";
@@ -233,7 +233,7 @@ TEST_F(WordSearchTest, MissingDataFileIsNamedAfterTheNotice) {
             std::string::npos)
       << screens[2];
   EXPECT_FALSE(HavePinyin);
-  lan = 0;
+  lan = Language::english;
   screens = run("ba back");
   EXPECT_NE(screens[2].find("please send an email to dictionary@vantery.example\n"
                             "Cannot open the data file Pinyin-cc_cedict.dat (looked in: " +

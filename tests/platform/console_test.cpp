@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state.h"
 #include "platform/terminal_console.h"
 #include "support/scripted_console.h"
 
@@ -11,24 +10,29 @@ namespace {
 
 using testing::ScriptedConsole;
 
-class ConsoleTest : public ::testing::Test {
- protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
-};
+class ConsoleTest : public ::testing::Test {};
 
-TEST_F(ConsoleTest, PauseSpeaksTheDisplayLanguageAndTakesOneKey) {
-  for (int language : {0, 1, 2}) {
-    lan = language;
-    ScriptedConsole console("xy");
-    console.write("Done.");
-    console.wait_key();
-    console.flush();
-    const std::string prompt(language == 1 ? "请按任意键继续. . ."
-                                           : "Press any key to continue . . .");
-    EXPECT_EQ(console.transcript(), "Done." + prompt + "\n") << "lan " << language;
-    EXPECT_EQ(console.read_key(), 'y') << "the pause took exactly one key";
-  }
+// Prompts as a program hands them in; the console writes them as given.
+ConsolePrompts handed_prompts() {
+  return {"Pause!", "T-", " left"};
+}
+
+TEST_F(ConsoleTest, PauseWritesTheHandedPromptAndTakesOneKey) {
+  ScriptedConsole console("xy");
+  console.set_prompts(handed_prompts);
+  console.write("Done.");
+  console.wait_key();
+  console.flush();
+  EXPECT_EQ(console.transcript(), "Done.Pause!\n");
+  EXPECT_EQ(console.read_key(), 'y') << "the pause took exactly one key";
+}
+
+TEST_F(ConsoleTest, WithoutPromptsThePauseWritesOnlyTheLineEnd) {
+  ScriptedConsole console("x");
+  console.set_prompts(nullptr);
+  console.wait_key();
+  console.flush();
+  EXPECT_EQ(console.transcript(), "\n");
 }
 
 TEST_F(ConsoleTest, OutputIsOnScreenBeforeEveryRead) {
@@ -56,25 +60,12 @@ TEST_F(ConsoleTest, ClearsAndSleepsAreRecordedInOrder) {
 }
 
 TEST_F(ConsoleTest, TimedWaitCountsDownFiveSecondsInPlace) {
-  for (int language : {0, 1}) {
-    lan = language;
-    ScriptedConsole console;
-    console.timed_wait();
-    console.flush();
-    const std::string expected = language == 1
-                                     ? "等待 5 秒，按任意键继续 ...\r等待 4 秒，按任意键继续 "
-                                       "...\r等待 3 秒，按任意键继续 ...\r"
-                                       "等待 2 秒，按任意键继续 ...\r等待 1 秒，按任意键继续 "
-                                       "...\r等待 0 秒，按任意键继续 ...\n"
-                                     : "Waiting for 5 seconds, press a key to continue ...\r"
-                                       "Waiting for 4 seconds, press a key to continue ...\r"
-                                       "Waiting for 3 seconds, press a key to continue ...\r"
-                                       "Waiting for 2 seconds, press a key to continue ...\r"
-                                       "Waiting for 1 seconds, press a key to continue ...\r"
-                                       "Waiting for 0 seconds, press a key to continue ...\n";
-    EXPECT_EQ(console.transcript(), expected);
-    EXPECT_EQ(console.sleeps, std::vector<int>(5, 1000));
-  }
+  ScriptedConsole console;
+  console.set_prompts(handed_prompts);
+  console.timed_wait();
+  console.flush();
+  EXPECT_EQ(console.transcript(), "T-5 left\rT-4 left\rT-3 left\rT-2 left\rT-1 left\rT-0 left\n");
+  EXPECT_EQ(console.sleeps, std::vector<int>(5, 1000));
 }
 
 TEST_F(ConsoleTest, EveryReadEndsTheInputOnceTheScriptRunsDry) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -45,10 +45,10 @@ class LanguageModeTest : public ::testing::Test {
 
 TEST_F(LanguageModeTest, DialogAndConfirmationsReadTheSameWhateverTheLanguage) {
   for (int language : {1, 0, 2}) {
-    lan = language;
+    lan = Language{language};
     ScriptedConsole console("aNbNcy");
-    EXPECT_EQ(languagemode(console), 2);
-    EXPECT_EQ(lan, language) << "the caller sets the language";
+    EXPECT_EQ(languagemode(console), Language::traditional);
+    EXPECT_EQ(lan, Language{language}) << "the caller sets the language";
     EXPECT_EQ(console.screens(), (std::vector<std::string>{"", kDialog + std::string(kConfirmA),
                                                            kDialog + std::string(kConfirmB),
                                                            kDialog + std::string(kConfirmC)}))
@@ -75,7 +75,7 @@ class LanguageModeKeys : public LanguageModeTest,
 TEST_P(LanguageModeKeys, ConfirmsAnyAnswerButN) {
   ScriptedConsole console(GetParam().keys);
   int result = -1;
-  run_script([&] { result = languagemode(console); });
+  run_script([&] { result = static_cast<int>(languagemode(console)); });
   console.flush();
   std::string shown;
   const std::vector<std::string> screens = console.screens();
@@ -127,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LanguageModeText, EveryTextIsThere) {
-  EXPECT_FALSE(language_mode_text::kTitle.empty());
-  EXPECT_FALSE(language_mode_text::kRule.empty());
-  for (std::string_view option : language_mode_text::kOptions) EXPECT_FALSE(option.empty());
+  EXPECT_FALSE(language_mode_text::kTitle.english.empty());
+  EXPECT_FALSE(language_mode_text::kRule.english.empty());
+  for (const Text& option : language_mode_text::kOptions) EXPECT_FALSE(option.english.empty());
   for (const LanguageChoice& choice : language_mode_text::kChoices) {
-    EXPECT_FALSE(choice.confirmation.empty()) << choice.key;
+    EXPECT_FALSE(choice.confirmation.english.empty()) << choice.key;
   }
   // Only the Traditional Chinese choice carries a note.
-  EXPECT_FALSE(language_mode_text::kChoices[2].note.empty());
+  EXPECT_FALSE(language_mode_text::kChoices[2].note.english.empty());
 }
 
 }  // namespace

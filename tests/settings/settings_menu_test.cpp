@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "info/terms_of_service.h"
 #include "support/scripted_console.h"
 
@@ -68,7 +68,7 @@ class SettingsMenuLanguage : public SettingsMenuTest,
                              public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(SettingsMenuLanguage, ShowsTheMenuAndVisitsTheWebSiteOfTheLanguage) {
-  lan = GetParam().language;
+  lan = Language{GetParam().language};
   ScriptedConsole console("cxe");
   EXPECT_TRUE(run_script([&] { settings_menu(console); }));
   console.flush();
@@ -76,7 +76,7 @@ TEST_P(SettingsMenuLanguage, ShowsTheMenuAndVisitsTheWebSiteOfTheLanguage) {
             (std::vector<std::string>{"", GetParam().menu + std::string(GetParam().visit), "",
                                       GetParam().menu}));
   EXPECT_EQ(console.urls, std::vector<std::string>{GetParam().url});
-  EXPECT_EQ(lan, GetParam().language);
+  EXPECT_EQ(lan, Language{GetParam().language});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsMenuLanguage,
@@ -149,7 +149,7 @@ TEST_P(SettingsMenuKeys, ActsOnTheFoldedKey) {
   EXPECT_EQ(run_script([&] { settings_menu(console); }), GetParam().finished);
   console.flush();
   EXPECT_EQ(shorten(console.transcript()), GetParam().expected);
-  EXPECT_EQ(lan, GetParam().language_after);
+  EXPECT_EQ(lan, Language{GetParam().language_after});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +190,7 @@ TEST_F(SettingsMenuTest, TheMainMenuFollowsInTheLanguageChosen) {
     MainLoopState state;
     ScriptedConsole console(c.keys);
     EXPECT_TRUE(run_script([&] { main_menu_loop(console, state); }));
-    lan = c.language;
+    lan = Language{c.language};
     ScriptedConsole expected;
     draw_main_menu(expected, state);
     expected.flush();

@@ -1,12 +1,34 @@
 #include "support/scripted_console.h"
 
-#include "app/text.h"
+#include <ostream>
+
+#include "core/console_prompts.h"
+
+namespace ravelin {
+
+void PrintTo(Language language, std::ostream* os) {
+  switch (language) {
+    case Language::english:
+      *os << "English";
+      return;
+    case Language::simplified:
+      *os << "Simplified Chinese";
+      return;
+    case Language::traditional:
+      *os << "Traditional Chinese";
+      return;
+  }
+  *os << "language " << static_cast<int>(language);
+}
+
+}  // namespace ravelin
 
 namespace ravelin::testing {
 
 ScriptedConsole::ScriptedConsole(std::string keys, std::string input)
     : Console(std::make_unique<StringSource>(std::move(input))), keys_(keys.begin(), keys.end()) {
-  set_chinese_prompts(console_prompts_in_chinese);
+  // The program's own prompts, as the terminal console gets them at start-up.
+  set_prompts(console_prompts);
 }
 
 std::vector<std::string> ScriptedConsole::screens() const {

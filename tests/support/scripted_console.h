@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/console.h"
+
+namespace ravelin {
+// Languages by their names in test messages.
+void PrintTo(Language language, std::ostream* os);
+}  // namespace ravelin
 
 namespace ravelin::testing {
 

@@ -5,13 +5,20 @@
 #include <fstream>
 #include <string>
 
-// The state of the whole run. The process-wide settings are globals that every screen reads
-// and writes directly; the main-loop state is owned by the menu loop and handed to the screens
-// that need it. Nothing is saved: each run starts from these values.
+// The core (src/core) is what every screen shares: this state, the text rows and how a
+// language is picked (text.h), the menu keys (menu_keys.h) and the console's prompts. It stands
+// on the platform only and includes no screen.
+//
+// The state of the whole run. The process-wide settings are globals that every screen reads and
+// writes directly; the main-loop state is owned by the menu loop and handed to the screens that
+// need it. Nothing is saved: each run starts from these values.
 namespace ravelin {
 
-// Display language: 0 English, 1 Simplified Chinese, 2 Traditional Chinese.
-extern int lan;
+// A display language, with the values that `lan` has always had.
+enum class Language : std::int32_t { english = 0, simplified = 1, traditional = 2 };
+
+// The display language; Simplified Chinese at start.
+extern Language lan;
 
 // The eight menu keys, compared byte for byte (so 'a' and 'A' are different keys).
 extern signed char UI1;  // word search

@@ -1,10 +1,10 @@
-#include "app/state.h"
+#include "core/state.h"
 
 #include "ravelin/version.h"
 
 namespace ravelin {
 
-int lan = 1;
+Language lan = Language::simplified;
 
 signed char UI1 = 'a';
 signed char UI2 = 'b';
@@ -35,7 +35,7 @@ signed char& binding(int number) {
 }
 
 void reset_settings() {
-  lan = 1;
+  lan = Language::simplified;
   for (int number = 1; number <= kBindingCount; ++number) {
     binding(number) = static_cast<signed char>('a' + number - 1);
   }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "core/state.h"
+#include "core/text.h"
+
+namespace ravelin {
+
+// The labels of UI1 to UI8, in that order: English, Simplified, Traditional. The main menu shows
+// them in the display language, the key rebinding always in Simplified Chinese. The English menu
+// keeps the Chinese labels of the key-change and settings entries; the Traditional menu keeps the
+// Simplified labels of the first three entries and of the key-change entry.
+namespace main_menu_text {
+inline constexpr std::array<Text, kBindingCount> kEntryLabels{{
+    one_chinese(".Word search mode", ".查字模式"),
+    one_chinese(".(Dictionaries)more", ".字典附件"),
+    one_chinese(".What News", ".更新日志"),
+    {".Production personnel", ".制作人员", ".製作人員"},
+    {".Exit", ".离开", ".離開"},
+    every_language(".更改主UI按键（及此界面UI）"),
+    bilingual(".字典程序设置(Settings)", ".字典程序[字典程式]設置(设置/Settings)"),
+    {".Help(command mode)", ".帮助(指令模式)", ".幫助(指令模式)"},
+}};
+}  // namespace main_menu_text
+
+// Menu keys: 'A' to 'Z' become lower case; every other byte stays as read.
+constexpr unsigned char fold_menu_key(unsigned char key) {
+  return (key >= 'A' && key <= 'Z') ? static_cast<unsigned char>(key + 32) : key;
+}
+
+}  // namespace ravelin
