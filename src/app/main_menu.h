@@ -39,9 +39,9 @@ inline constexpr Text kPrompt{
     "請您輸入模式/Please enter the mode:"};
 }  // namespace main_menu_text
 
-// 'A' to 'Z' become lower case; every other byte stays as read.
-constexpr unsigned char fold_menu_key(unsigned char key) {
-  return (key >= 'A' && key <= 'Z') ? static_cast<unsigned char>(key + 32) : key;
+// 'A' to 'Z' become lower case; every other key stays as read.
+constexpr int fold_menu_key(int key) {
+  return (key >= 'A' && key <= 'Z') ? key + 32 : key;
 }
 
 // The screens that the menu opens. The program uses the real ones; tests may put recorders in.

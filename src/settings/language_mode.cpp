@@ -13,7 +13,7 @@ void draw_dialog(Console& console) {
   }
 }
 
-const LanguageChoice* choice_of(unsigned char key) {
+const LanguageChoice* choice_of(int key) {
   const auto& choices = language_mode_text::kChoices;
   const auto* found =
       std::find_if(choices.begin(), choices.end(),
@@ -32,7 +32,7 @@ int languagemode(Console& console) {
     // The confirmation goes under the dialog; a rejection clears it away with the rest.
     console.write_line(choice->confirmation, choice->confirmation_line_ends);
     if (!choice->note.empty()) console.write_line(choice->note);
-    const unsigned char answer = console.read_key();
+    const int answer = console.read_key();
     if (answer != 'N' && answer != 'n') return choice->language;
   }
 }

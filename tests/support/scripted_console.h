@@ -16,6 +16,9 @@ class ScriptedConsole : public Console {
  public:
   explicit ScriptedConsole(std::string keys = {}, std::string input = {});
 
+  // One more key after those queued: a byte, or kSequenceKey.
+  void queue_key(int key) { keys_.push_back(key); }
+
   const std::string& transcript() const { return transcript_; }
   // The transcript cut at the clears: what each cleared screen showed.
   std::vector<std::string> screens() const;
@@ -37,7 +40,7 @@ class ScriptedConsole : public Console {
   void browse(const std::string& url) override { urls.push_back(url); }
 
  private:
-  std::deque<unsigned char> keys_;
+  std::deque<int> keys_;
   std::string transcript_;
 };
 
