@@ -4,7 +4,7 @@
 
 namespace ravelin::testing {
 
-ScriptedConsole::ScriptedConsole(std::string keys, std::string input)
+ScriptedConsole::ScriptedConsole(const std::string& keys, std::string input)
     : Console(std::make_unique<StringSource>(std::move(input))) {
   for (const char key : keys) keys_.push_back(static_cast<unsigned char>(key));
   set_chinese_prompts(console_prompts_in_chinese);

@@ -14,7 +14,7 @@ namespace ravelin::testing {
 // out, the next read ends the input as a real pipe would.
 class ScriptedConsole : public Console {
  public:
-  explicit ScriptedConsole(std::string keys = {}, std::string input = {});
+  explicit ScriptedConsole(const std::string& keys = {}, std::string input = {});
 
   // One more key after those queued: a byte, or kSequenceKey.
   void queue_key(int key) { keys_.push_back(key); }
