@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
     std::array<char32_t, 0xFE - 0x40 + 1> row{};
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-      row.at(trail - 0x40) = decode_one(descriptor, {static_cast<char>(lead), static_cast<char>(trail)});
+      row.at(trail - 0x40) =
+          decode_one(descriptor, {static_cast<char>(lead), static_cast<char>(trail)});
     }
     write_row(out, row.data(), row.size());
   }
