@@ -75,7 +75,7 @@ void shell_dialog(Console& console) {
   for (;;) {
     console.write_line(in_display_language(admin_console_text::kShellQuestion), 2);
     console.write_line(in_display_language(admin_console_text::kShellChoices), 2);
-    const unsigned char key = console.read_key();
+    const int key = console.read_key();
     if (key == 'f' || key == 'F') return;
     if (key == 't' || key == 'T') {
       console.clear_screen();

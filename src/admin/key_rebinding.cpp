@@ -36,8 +36,9 @@ void change(Console& console, int number) {
   console.write(in_display_language(kOldKey));
   write_key(console, key_of(entry));
   console.write(in_display_language(kNewKey));
-  const unsigned char key = console.read_key();
-  if (chongtu(key)) {
+  const int key = console.read_key();
+  // An escape sequence is no byte, so it can be no binding: refused as a taken key is.
+  if (key != Console::kSequenceKey && chongtu(static_cast<unsigned char>(key))) {
     // Taken as typed: no folding, any byte. The next pass draws the new key at once.
     entry = static_cast<signed char>(key);
     console.write(in_display_language(kChanged));
@@ -60,7 +61,7 @@ bool chongtu(unsigned char key) {
 void geng_gai_an_jian_zu(Console& console) {
   for (;;) {
     draw(console);
-    const unsigned char selection = console.read_key();
+    const int selection = console.read_key();
     // The bindings are pairwise different, so at most one entry holds the selection.
     for (int number = 1; number <= kBindingCount; ++number) {
       if (selection == key_of(binding(number))) {

@@ -27,7 +27,7 @@ enum class Selection { screen_ran, exit, none };
 
 // The entries of the last test of a pass, which are exclusive: the first match runs its screen.
 Selection run_selected_screen(Console& console, MainLoopState& state, const MenuScreens& screens,
-                              unsigned char key) {
+                              int key) {
   if (key == key_of(UI1)) {
     screens.word_search(console, state);  // it has just cleared the screen
     state.menu_handled = 1;
@@ -81,7 +81,7 @@ void draw_main_menu(Console& console, const MainLoopState& state) {
 void main_menu_loop(Console& console, MainLoopState& state, const MenuScreens& screens) {
   for (;;) {
     draw_main_menu(console, state);
-    const unsigned char key = fold_menu_key(console.read_key());
+    const int key = fold_menu_key(console.read_key());
 
     // The rebinding and the help do not end the pass: the same key is then tried against
     // the entries below, with the bindings as they are now.

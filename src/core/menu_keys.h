@@ -24,9 +24,10 @@ inline constexpr std::array<Text, kBindingCount> kEntryLabels{{
 }};
 }  // namespace main_menu_text
 
-// Menu keys: 'A' to 'Z' become lower case; every other byte stays as read.
-constexpr unsigned char fold_menu_key(unsigned char key) {
-  return (key >= 'A' && key <= 'Z') ? static_cast<unsigned char>(key + 32) : key;
+// Menu keys: 'A' to 'Z' become lower case; every other key (an escape sequence's too) stays as
+// read.
+constexpr int fold_menu_key(int key) {
+  return (key >= 'A' && key <= 'Z') ? key + 32 : key;
 }
 
 }  // namespace ravelin

@@ -42,10 +42,23 @@ int Console::in_key_mode(Read read) {
   return read();
 }
 
-unsigned char Console::read_key() {
+int Console::read_key() {
   const int key = in_key_mode([this] { return next_key(); });
   if (key < 0) end_of_input();
-  return static_cast<unsigned char>(key);
+  return key;
+}
+
+template <typename Read>
+auto Console::in_line_mode(Read read) {
+  struct Scope {
+    Console& console;
+    explicit Scope(Console& c) : console(c) { console.enter_line_mode(); }
+    ~Scope() { console.leave_line_mode(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  } scope(*this);
+  flush();
+  return read();
 }
 
 void Console::sleep_ms(int milliseconds) {
@@ -83,29 +96,25 @@ void Console::open_url(const std::string& url) {
 }
 
 std::string Console::read_word() {
-  flush();
-  auto word = input_.read_word();
+  auto word = in_line_mode([this] { return input_.read_word(); });
   if (!word) end_of_input();
   return decode_typed(std::move(*word));
 }
 
 std::string Console::read_line() {
-  flush();
-  auto line = input_.read_line();
+  auto line = in_line_mode([this] { return input_.read_line(); });
   if (!line) end_of_input();
   return decode_typed(std::move(*line));
 }
 
 unsigned char Console::read_char() {
-  flush();
-  const auto byte = input_.read_char();
+  const auto byte = in_line_mode([this] { return input_.read_char(); });
   if (!byte) end_of_input();
   return *byte;
 }
 
 NumberAndChar Console::read_number_and_char() {
-  flush();
-  const NumberAndChar read = input_.read_number_and_char();
+  const NumberAndChar read = in_line_mode([this] { return input_.read_number_and_char(); });
   if (read.outcome == NumberAndChar::Outcome::ended) end_of_input();
   return read;
 }

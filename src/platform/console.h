@@ -45,8 +45,8 @@ class Console {
   void clear_screen();
   // "Press any key": the prompt, one key taken, then a line end.
   void wait_key();
-  // One key, unechoed and without Enter, as one byte.
-  unsigned char read_key();
+  // One key, unechoed and without Enter: a byte, or kSequenceKey.
+  int read_key();
   void sleep_ms(int milliseconds);
   // A five-second countdown in place, ended early by a key.
   void timed_wait();
@@ -66,6 +66,10 @@ class Console {
   // language as it changes. Without it both prompts are empty.
   void set_prompts(std::function<ConsolePrompts()> prompts) { prompts_ = std::move(prompts); }
 
+  // A key that a terminal sends as an escape sequence (an arrow, a function key), read whole.
+  // It is no byte, so no menu entry, binding or answer can match it.
+  static constexpr int kSequenceKey = 0x100;
+
   static constexpr int kTimedWaitSeconds = 5;
   // The timed wait's line while `seconds` are left.
   static std::string timed_wait_text(const ConsolePrompts& prompts, int seconds);
@@ -81,10 +85,14 @@ class Console {
   // once keys can be taken (and a key typed at once is never echoed).
   virtual void enter_key_mode() {}
   virtual void leave_key_mode() {}
-  // The next key as a byte, or kEnded.
+  // Around every read of typed input, likewise: a terminal echoes only while a word or a line
+  // is typed.
+  virtual void enter_line_mode() {}
+  virtual void leave_line_mode() {}
+  // The next key as a byte or kSequenceKey, or kEnded.
   virtual int next_key() = 0;
   virtual void pause(int milliseconds) = 0;
-  // Waits up to `milliseconds` for a key: the byte taken, kNoKey or kEnded.
+  // Waits up to `milliseconds` for a key: the key taken, kNoKey or kEnded.
   virtual int key_within(int milliseconds) = 0;
   virtual void shell() = 0;
   virtual void browse(const std::string& url) = 0;
@@ -96,6 +104,9 @@ class Console {
   // Key mode on, then the pending output out, then `read`; key mode off however it ends.
   template <typename Read>
   int in_key_mode(Read read);
+  // Line mode on, then the pending output out, then `read`; line mode off however it ends.
+  template <typename Read>
+  auto in_line_mode(Read read);
   [[noreturn]] void end_of_input();
 
   InputBuffer input_;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gbk_table.h"
 #include "platform/utf8.h"
 
 namespace ravelin {
@@ -94,95 +95,6 @@ class Converter {
   bool from_utf8_;
 };
 
-// Code page 936 decoded once, through iconv, into tables; decoding a text then costs one lookup
-// per character. A byte that starts no character is kept as it is, as the converter keeps it.
-class GbkDecoder {
- public:
-  GbkDecoder() {
-    // Every pair and every high byte alone, each on a line of its own, in one conversion.
-    std::string batch;
-    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
-      for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-        batch += static_cast<char>(lead);
-        batch += static_cast<char>(trail);
-        batch += '\n';
-      }
-    }
-    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
-      batch += static_cast<char>(byte);
-      batch += '\n';
-    }
-    for (unsigned byte = 0; byte < 0x80; ++byte) {
-      singles_.at(byte).bytes[0] = static_cast<char>(byte);
-      singles_.at(byte).size = 1;
-    }
-    Converter converter("UTF-8", "CP936", false);
-    const std::string decoded = converter.convert(batch);
-    std::size_t line_start = 0;
-    std::size_t index = 0;
-    while (line_start < decoded.size() && index < pairs_.size() + 0x80) {
-      const std::size_t line_end = decoded.find('\n', line_start);
-      if (line_end == std::string::npos) break;
-      const std::string_view character(decoded.data() + line_start, line_end - line_start);
-      Utf8& entry =
-          index < pairs_.size() ? pairs_.at(index) : singles_.at(0x80 + index - pairs_.size());
-      // One whole character, or the bytes kept because they are none.
-      if (character.size() >= 2 && character.size() <= 4 &&
-          utf8_sequence_length(character) == character.size()) {
-        std::copy(character.begin(), character.end(), entry.bytes.begin());
-        entry.size = static_cast<unsigned char>(character.size());
-      }
-      line_start = line_end + 1;
-      ++index;
-    }
-  }
-
-  std::string decode(std::string_view gbk) const {
-    // No byte grows to more than three: a pair to at most four, a single high byte to three.
-    std::string utf8(gbk.size() * 3, '\0');
-    char* out = utf8.data();
-    for (std::size_t at = 0; at < gbk.size();) {
-      const auto lead = static_cast<unsigned char>(gbk[at]);
-      const Utf8* entry = &singles_[lead];
-      std::size_t used = 1;
-      if (lead >= kFirstLead && lead <= kLastLead && at + 1 < gbk.size()) {
-        const auto trail = static_cast<unsigned char>(gbk[at + 1]);
-        if (trail >= kFirstTrail && trail <= kLastTrail) {
-          const Utf8& pair =
-              pairs_[std::size_t{lead - kFirstLead} * kTrails + (trail - kFirstTrail)];
-          if (pair.size != 0) {
-            entry = &pair;
-            used = 2;
-          }
-        }
-      }
-      if (entry->size == 0) {
-        *out++ = static_cast<char>(lead);
-      } else {
-        std::memcpy(out, entry->bytes.data(), entry->bytes.size());
-        out += entry->size;
-      }
-      at += used;
-    }
-    utf8.resize(static_cast<std::size_t>(out - utf8.data()));
-    return utf8;
-  }
-
- private:
-  static constexpr unsigned kFirstLead = 0x81;
-  static constexpr unsigned kLastLead = 0xFE;
-  static constexpr unsigned kFirstTrail = 0x40;
-  static constexpr unsigned kLastTrail = 0xFE;
-  static constexpr unsigned kTrails = kLastTrail - kFirstTrail + 1;
-
-  struct Utf8 {
-    std::array<char, 4> bytes{};
-    unsigned char size = 0;  // 0: no character
-  };
-  std::array<Utf8, std::size_t{kLastLead - kFirstLead + 1} * kTrails> pairs_{};
-  std::array<Utf8, 0x100> singles_{};  // ASCII as itself
-};
-
 }  // namespace
 
 EncodingChoice choose_encoding(const char* setting, const char* locale_codeset) {
@@ -213,14 +125,17 @@ EncodingChoice encoding_from_environment() {
 }
 
 std::string utf8_to_gbk(std::string_view utf8) {
+  // Opening the converter loads iconv's code page module: not for text that needs none.
+  if (all_ascii(utf8)) return std::string(utf8);
   static Converter converter("CP936", "UTF-8", true);
   return converter.convert(utf8);
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {
   if (all_ascii(gbk)) return std::string(gbk);
-  static const GbkDecoder decoder;
-  return decoder.decode(gbk);
+  std::string utf8(gbk_table::decoded_size_bound(gbk.size()), '\0');
+  utf8.resize(static_cast<std::size_t>(gbk_table::decode(gbk, utf8.data()) - utf8.data()));
+  return utf8;
 }
 
 }  // namespace ravelin

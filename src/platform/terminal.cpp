@@ -15,28 +15,61 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/escape_sequence.h"
+
 namespace ravelin::terminal {
 namespace {
 
-// The settings to put back, and whether the terminal is in key mode now. Written only
-// outside the handlers, read by them.
-termios saved_settings{};
-int raw_fd = -1;
-volatile sig_atomic_t raw_active = 0;
+// What the terminal taken over is set to now. Written only outside the handlers (the mode
+// first, then the settings), read by them.
+enum Mode : int { kNotTaken, kAsFound, kQuiet, kKeys };
+volatile sig_atomic_t mode = kNotTaken;
+int taken_fd = -1;
+termios settings_found{};
+termios settings_quiet{};
+termios settings_keys{};
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// A byte that a key read looked at and left for the next read.
+int unread_byte = -1;
 
-void restore_now() {
-  if (raw_active != 0) tcsetattr(raw_fd, TCSANOW, &saved_settings);
+// How long the bytes after an ESC may trail it: a terminal sends a key's sequence at once, a
+// person typing ESC and then a key is far slower.
+constexpr int kSequenceGapMs = 25;
+
+// Every signal whose default is to end the process and that a handler can catch. The faults
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL) come back when the handler returns and then end the process
+// with their usual core dump.
+constexpr int kRestoringSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
+
+const termios* settings_of(int wanted) {
+  switch (wanted) {
+    case kQuiet:
+      return &settings_quiet;
+    case kKeys:
+      return &settings_keys;
+    default:
+      return &settings_found;
+  }
 }
 
-void apply_key_mode() {
-  termios settings = saved_settings;
-  // Echo and line buffering off; signals stay on, so Ctrl-C and Ctrl-Z still work.
-  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  settings.c_cc[VMIN] = 1;
-  settings.c_cc[VTIME] = 0;
-  tcsetattr(raw_fd, TCSANOW, &settings);
+// Async-signal-safe: tcsetattr is, and the settings are ready-made.
+void apply(int wanted) {
+  if (wanted != kNotTaken) tcsetattr(taken_fd, TCSANOW, settings_of(wanted));
+}
+
+void restore_now() {
+  if (mode != kNotTaken) tcsetattr(taken_fd, TCSANOW, &settings_found);
+}
+
+// Switches to `wanted` and returns the mode before.
+int switch_to(int wanted) {
+  const int previous = mode;
+  if (previous == kNotTaken) return previous;
+  mode = wanted;
+  apply(wanted);
+  return previous;
 }
 
 void on_fatal_signal(int signal_number) {
@@ -60,7 +93,7 @@ void on_suspend(int /*signal_number*/) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &action, nullptr);
-  if (raw_active != 0) apply_key_mode();
+  apply(mode);
   errno = saved_errno;
 }
 
@@ -70,9 +103,9 @@ void restore_at_exit() {
 
 // In key mode the terminal no longer turns its end-of-file character (Ctrl-D) into the end of
 // the input, so a key read does: Ctrl-D ends Ravelin at a menu as at any typed question.
-bool is_end_of_file_key(unsigned char byte) {
-  const cc_t end_key = saved_settings.c_cc[VEOF];
-  return raw_active != 0 && end_key != _POSIX_VDISABLE && byte == end_key;
+bool is_end_of_file_key(int byte) {
+  const cc_t end_key = settings_found.c_cc[VEOF];
+  return mode == kKeys && end_key != _POSIX_VDISABLE && byte == end_key;
 }
 
 void ignore_signal(int signal_number, struct sigaction* previous) {
@@ -87,32 +120,78 @@ void reset_signals_for_child() {
   signal(SIGTSTP, SIG_DFL);
 }
 
-}  // namespace
-
-int read_key_byte(int fd) {
-  unsigned char byte = 0;
+// The next byte, the one left unread first: a byte, kNoKey once `wait_ms` have passed without
+// one (a negative wait waits as long as it takes), or kEndOfInput.
+int next_byte(int fd, int wait_ms) {
+  if (unread_byte >= 0) {
+    const int byte = unread_byte;
+    unread_byte = -1;
+    return byte;
+  }
   for (;;) {
+    if (wait_ms >= 0) {
+      pollfd watch{fd, POLLIN, 0};
+      const int ready = poll(&watch, 1, wait_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) return kNoKey;
+      if (ready < 0) return kEndOfInput;
+    }
+    unsigned char byte = 0;
     const ssize_t count = read(fd, &byte, 1);
-    if (count == 1) return is_end_of_file_key(byte) ? kEndOfInput : byte;
+    if (count == 1) return byte;
     if (count < 0 && errno == EINTR) continue;
     return kEndOfInput;
   }
+}
+
+}  // namespace
+
+int read_key(int fd) {
+  const int byte = next_byte(fd, -1);
+  if (byte < 0 || is_end_of_file_key(byte)) return kEndOfInput;
+  if (byte != kEscape) return byte;
+  const EscapeKey key = finish_escape([fd] { return next_byte(fd, kSequenceGapMs); });
+  unread_byte = key.unread;
+  return key.key;
+}
+
+ssize_t read_input(int fd, char* buffer, std::size_t size) {
+  if (unread_byte >= 0 && size > 0) {
+    buffer[0] = static_cast<char>(unread_byte);
+    unread_byte = -1;
+    return 1;
+  }
+  return read(fd, buffer, size);
 }
 
 bool is_terminal(int fd) {
   return isatty(fd) == 1;
 }
 
-KeyMode::KeyMode(int fd) {
-  if (tcgetattr(fd, &saved_settings) != 0) return;
-  raw_fd = fd;
-  raw_active = 1;
-  apply_key_mode();
+void take_over(int fd) {
+  if (mode != kNotTaken || tcgetattr(fd, &settings_found) != 0) return;
+  settings_quiet = settings_found;
+  settings_quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  settings_keys = settings_quiet;
+  // Line buffering off too; signals stay on, so Ctrl-C and Ctrl-Z still work.
+  settings_keys.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  settings_keys.c_cc[VMIN] = 1;
+  settings_keys.c_cc[VTIME] = 0;
+  taken_fd = fd;
+  mode = kQuiet;
+  apply(kQuiet);
 }
 
+KeyMode::KeyMode() : previous_(switch_to(kKeys)) {}
+
 KeyMode::~KeyMode() {
-  restore_now();
-  raw_active = 0;
+  switch_to(previous_);
+}
+
+LineMode::LineMode() : previous_(switch_to(kAsFound)) {}
+
+LineMode::~LineMode() {
+  switch_to(previous_);
 }
 
 void install_restore_handlers() {
@@ -123,7 +202,8 @@ void install_restore_handlers() {
   for (int signal_number : kRestoringSignals) {
     struct sigaction previous {};
     sigaction(signal_number, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;  // e.g. started in the background
+    // Ignored (e.g. started in the background or under nohup), or someone else's.
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
@@ -137,7 +217,8 @@ void install_restore_handlers() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
-int wait_key_byte(int fd, long long milliseconds) {
+int wait_key(int fd, long long milliseconds) {
+  if (unread_byte >= 0) return read_key(fd);
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
@@ -148,7 +229,7 @@ int wait_key_byte(int fd, long long milliseconds) {
     const int ready = poll(&watch, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return ready == 0 ? kNoKey : kEndOfInput;
-    return read_key_byte(fd);
+    return read_key(fd);
   }
 }
 
@@ -172,7 +253,9 @@ void write_all(int fd, std::string_view bytes) {
 void run_shell() {
   const char* shell = std::getenv("SHELL");
   if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
-  // Like system(): while the shell runs, Ctrl-C and Ctrl-\ are the shell's business.
+  // The shell gets the terminal as it was found, and Ctrl-C and Ctrl-\ are its business, as
+  // under system().
+  const LineMode as_found;
   struct sigaction old_interrupt {};
   struct sigaction old_quit {};
   ignore_signal(SIGINT, &old_interrupt);

@@ -15,7 +15,7 @@ class StandardInput : public ByteSource {
  public:
   std::size_t read_some(char* buffer, std::size_t size) override {
     for (;;) {
-      const ssize_t count = read(STDIN_FILENO, buffer, size);
+      const ssize_t count = terminal::read_input(STDIN_FILENO, buffer, size);
       if (count >= 0) return static_cast<std::size_t>(count);
       if (errno != EINTR) return 0;
     }
@@ -43,7 +43,9 @@ TerminalConsole::TerminalConsole(TerminalOptions options)
     : Console(std::make_unique<StandardInput>()),
       options_(options),
       keys_from_terminal_(terminal::is_terminal(STDIN_FILENO)),
-      output_is_terminal_(terminal::is_terminal(STDOUT_FILENO)) {}
+      output_is_terminal_(terminal::is_terminal(STDOUT_FILENO)) {
+  if (keys_from_terminal_) terminal::take_over(STDIN_FILENO);
+}
 
 TerminalOptions TerminalConsole::options_from_environment() {
   TerminalOptions options;
@@ -77,11 +79,19 @@ void TerminalConsole::emit_clear() {
 }
 
 void TerminalConsole::enter_key_mode() {
-  if (keys_from_terminal_) key_mode_.emplace(STDIN_FILENO);
+  if (keys_from_terminal_) key_mode_.emplace();
 }
 
 void TerminalConsole::leave_key_mode() {
   key_mode_.reset();
+}
+
+void TerminalConsole::enter_line_mode() {
+  if (keys_from_terminal_) line_mode_.emplace();
+}
+
+void TerminalConsole::leave_line_mode() {
+  line_mode_.reset();
 }
 
 int TerminalConsole::next_key() {
@@ -89,8 +99,20 @@ int TerminalConsole::next_key() {
     const int byte = input().get();
     return byte < 0 ? kEnded : byte;
   }
-  const int key = terminal::read_key_byte(STDIN_FILENO);
-  return key == terminal::kEndOfInput ? kEnded : key;
+  return from_terminal(terminal::read_key(STDIN_FILENO));
+}
+
+int TerminalConsole::from_terminal(int key) {
+  switch (key) {
+    case terminal::kEndOfInput:
+      return kEnded;
+    case terminal::kNoKey:
+      return kNoKey;
+    case terminal::kSequenceKey:
+      return kSequenceKey;
+    default:
+      return key;
+  }
 }
 
 long long TerminalConsole::scaled(int milliseconds) const {
@@ -107,9 +129,7 @@ int TerminalConsole::key_within(int milliseconds) {
     terminal::sleep_for(scaled(milliseconds));
     return kNoKey;
   }
-  const int key = terminal::wait_key_byte(STDIN_FILENO, scaled(milliseconds));
-  if (key == terminal::kEndOfInput) return kEnded;
-  return key;
+  return from_terminal(terminal::wait_key(STDIN_FILENO, scaled(milliseconds)));
 }
 
 void TerminalConsole::shell() {

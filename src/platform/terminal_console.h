@@ -19,7 +19,8 @@ struct TerminalOptions {
 double parse_sleep_scale(const char* setting, bool* valid);
 
 // The console on standard input and output. Keys come straight from the terminal when standard
-// input is one, else from the same buffered input as words and lines.
+// input is one, else from the same buffered input as words and lines. A terminal echoes only
+// while a word or line is read.
 class TerminalConsole : public Console {
  public:
   explicit TerminalConsole(TerminalOptions options);
@@ -33,6 +34,8 @@ class TerminalConsole : public Console {
   void emit_clear() override;
   void enter_key_mode() override;
   void leave_key_mode() override;
+  void enter_line_mode() override;
+  void leave_line_mode() override;
   int next_key() override;
   void pause(int milliseconds) override;
   int key_within(int milliseconds) override;
@@ -42,11 +45,14 @@ class TerminalConsole : public Console {
 
  private:
   long long scaled(int milliseconds) const;
+  // A key read's result in the console's terms.
+  static int from_terminal(int key);
 
   TerminalOptions options_;
   bool keys_from_terminal_;
   bool output_is_terminal_;
   std::optional<terminal::KeyMode> key_mode_;
+  std::optional<terminal::LineMode> line_mode_;
 };
 
 }  // namespace ravelin

@@ -13,7 +13,7 @@ void draw_dialog(Console& console) {
   }
 }
 
-const LanguageChoice* choice_of(unsigned char key) {
+const LanguageChoice* choice_of(int key) {
   const auto& choices = language_mode_text::kChoices;
   const auto* found =
       std::find_if(choices.begin(), choices.end(),
@@ -33,7 +33,7 @@ Language languagemode(Console& console) {
     console.write_line(in_display_language(choice->confirmation), choice->confirmation_line_ends);
     const std::string_view note = in_display_language(choice->note);
     if (!note.empty()) console.write_line(note);
-    const unsigned char answer = console.read_key();
+    const int answer = console.read_key();
     if (answer != 'N' && answer != 'n') return choice->language;
   }
 }

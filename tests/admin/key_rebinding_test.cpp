@@ -107,6 +107,30 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// An arrow or a function key is no byte: refused as a new key, and no entry's selection, not
+// even of an entry bound to the NUL byte.
+TEST(KeyRebindingSequence, IsNeitherANewKeyNorASelection) {
+  reset_settings();
+  ScriptedConsole refused("a");
+  refused.queue_key(Console::kSequenceKey);
+  refused.queue_key(' ');
+  refused.queue_key('x');
+  EXPECT_TRUE(run_script([&] { geng_gai_an_jian_zu(refused); }));
+  refused.flush();
+  EXPECT_EQ(refused.transcript(), screen("abcdefgh") + conflict('a') + screen("abcdefgh"));
+  EXPECT_EQ(current_bindings(), "abcdefgh");
+
+  UI1 = '\0';
+  ScriptedConsole unmatched;
+  unmatched.queue_key(Console::kSequenceKey);
+  unmatched.queue_key('x');
+  EXPECT_TRUE(run_script([&] { geng_gai_an_jian_zu(unmatched); }));
+  unmatched.flush();
+  const std::string keys("\0bcdefgh", 8);
+  EXPECT_EQ(unmatched.transcript(), screen(keys) + screen(keys));
+  reset_settings();
+}
+
 TEST(Chongtu, AKeyIsFreeOnlyWhenNoBindingHoldsIt) {
   reset_settings();
   UI4 = 'D';

@@ -99,6 +99,9 @@ class MainMenuTest : public ::testing::Test {
   // report of an unmatched key as "<E" + its code + ">".
   std::string run(const std::string& keys) {
     ScriptedConsole console(keys);
+    return run(console);
+  }
+  std::string run(ScriptedConsole& console) {
     finished = run_script([&] { main_menu_loop(console, state, recorders()); });
     console.flush();
     std::string text = console.transcript();
@@ -248,6 +251,17 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// An arrow key is one unmatched key, even where a binding holds the NUL byte or a folded
+// letter would match.
+TEST_F(MainMenuTest, AnEscapeSequenceIsOneUnmatchedKey) {
+  UI1 = '\0';
+  ScriptedConsole console;
+  console.queue_key(Console::kSequenceKey);
+  console.queue_key('e');
+  EXPECT_EQ(run(console), "M<E1>M");
+  EXPECT_TRUE(finished);
+}
 
 TEST_F(MainMenuTest, ARebindingCountsFromTheNextComparison) {
   state.ui_key_enabled = true;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,19 +63,32 @@ std::vector<std::string> pinned_environment(const std::vector<std::string>& sett
   return environment;
 }
 
-TerminalProgram::TerminalProgram(const std::vector<std::string>& settings) {
+TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Output output) {
   if (openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
+  int output_pipe[2] = {-1, -1};
+  if (output == Output::closed_pipe && pipe(output_pipe) != 0) return;
   const std::vector<std::string> environment = pinned_environment(settings);
   pid_ = fork();
   if (pid_ == 0) {
     setsid();
     ioctl(terminal_, TIOCSCTTY, 0);
     dup2(terminal_, STDIN_FILENO);
-    dup2(terminal_, STDOUT_FILENO);
+    dup2(output == Output::closed_pipe ? output_pipe[1] : terminal_, STDOUT_FILENO);
     dup2(terminal_, STDERR_FILENO);
     close(controller_);
     close(terminal_);
+    for (int fd : output_pipe) {
+      if (fd >= 0) close(fd);
+    }
+    // As a shell starts it: SIGPIPE as the system has it (the tests ignore it), and no core
+    // files from the signals some tests send.
+    signal(SIGPIPE, SIG_DFL);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     exec_program(environment);
+  }
+  for (int fd : output_pipe) {
+    if (fd >= 0) close(fd);
   }
 }
 

@@ -12,10 +12,15 @@ namespace ravelin::testing {
 
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings);
 
+// Where the program on a terminal writes: the terminal, or a pipe whose reader has gone (as
+// `ravelin | reader` when the reader has closed its end).
+enum class Output { terminal, closed_pipe };
+
 // The program on a pseudo-terminal, as a user at a terminal has it.
 class TerminalProgram {
  public:
-  explicit TerminalProgram(const std::vector<std::string>& settings);
+  explicit TerminalProgram(const std::vector<std::string>& settings,
+                           Output output = Output::terminal);
   ~TerminalProgram();
   TerminalProgram(const TerminalProgram&) = delete;
   TerminalProgram& operator=(const TerminalProgram&) = delete;

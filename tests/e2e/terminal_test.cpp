@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 
 #include "e2e/program_runner.h"
@@ -36,29 +37,52 @@ TEST(Terminal, MenuKeyNeedsNoEnterIsNotEchoedAndEchoComesBackAtExit) {
   EXPECT_EQ(program.output().substr(program.output().size() - ending.size()), ending);
 }
 
-class TerminalSignal : public ::testing::TestWithParam<int> {};
+struct FatalSignal {
+  int number;
+  const char* name;
+};
+
+void PrintTo(const FatalSignal& signal, std::ostream* os) {
+  *os << signal.name;
+}
+
+class TerminalSignal : public ::testing::TestWithParam<FatalSignal> {};
 
 TEST_P(TerminalSignal, PutsTheTerminalBackBeforeTheProgramDies) {
+  const int signal_number = GetParam().number;
   TerminalProgram program({"RAVELIN_ENCODING=utf-8"});
   ASSERT_TRUE(program.wait_for(kPrompt));
   ASSERT_FALSE(program.terminal_is_cooked());
-  if (GetParam() == SIGINT) {
+  if (signal_number == SIGINT) {
     program.type("\x03");  // Ctrl-C
   } else {
-    program.send_signal(GetParam());
+    program.send_signal(signal_number);
   }
   const int status = program.wait_for_exit();
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), GetParam());
+  EXPECT_EQ(WTERMSIG(status), signal_number);
   EXPECT_TRUE(program.terminal_is_cooked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGINT    ? "Interrupt"
-                                              : info.param == SIGTERM ? "Terminate"
-                                                                      : "HangUp");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminalSignal,
+    ::testing::Values(FatalSignal{SIGINT, "Interrupt"}, FatalSignal{SIGTERM, "Terminate"},
+                      FatalSignal{SIGHUP, "HangUp"}, FatalSignal{SIGQUIT, "Quit"},
+                      FatalSignal{SIGPIPE, "BrokenPipe"}, FatalSignal{SIGABRT, "Abort"},
+                      FatalSignal{SIGALRM, "Alarm"}, FatalSignal{SIGUSR1, "User1"}),
+    [](const ::testing::TestParamInfo<FatalSignal>& info) { return std::string(info.param.name); });
+
+// `ravelin | reader` with a reader that has closed its end: the first output kills the
+// program, quietly, and the terminal it reads keys from is put back all the same.
+TEST(Terminal, ClosedOutputPipeEndsTheProgramWithTheTerminalPutBack) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0"}, Output::closed_pipe);
+  program.type("bz");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_TRUE(program.terminal_is_cooked());
+  EXPECT_EQ(program.output().find("ravelin"), std::string::npos) << "no message";
+}
 
 TEST(Terminal, CtrlDAtAMenuEndsTheInput) {
   TerminalProgram program({"RAVELIN_ENCODING=utf-8"});

@@ -25,8 +25,9 @@ void PrintTo(Language language, std::ostream* os) {
 
 namespace ravelin::testing {
 
-ScriptedConsole::ScriptedConsole(std::string keys, std::string input)
-    : Console(std::make_unique<StringSource>(std::move(input))), keys_(keys.begin(), keys.end()) {
+ScriptedConsole::ScriptedConsole(const std::string& keys, std::string input)
+    : Console(std::make_unique<StringSource>(std::move(input))) {
+  for (const char key : keys) keys_.push_back(static_cast<unsigned char>(key));
   // The program's own prompts, as the terminal console gets them at start-up.
   set_prompts(console_prompts);
 }
@@ -46,7 +47,7 @@ std::vector<std::string> ScriptedConsole::screens() const {
 int ScriptedConsole::next_key() {
   output_at_key.push_back(transcript_.size());
   if (keys_.empty()) return kEnded;
-  const unsigned char key = keys_.front();
+  const int key = keys_.front();
   keys_.pop_front();
   return key;
 }

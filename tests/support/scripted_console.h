@@ -20,7 +20,10 @@ namespace ravelin::testing {
 // out, the next read ends the input as a real pipe would.
 class ScriptedConsole : public Console {
  public:
-  explicit ScriptedConsole(std::string keys = {}, std::string input = {});
+  explicit ScriptedConsole(const std::string& keys = {}, std::string input = {});
+
+  // One more key after those queued: a byte, or kSequenceKey.
+  void queue_key(int key) { keys_.push_back(key); }
 
   const std::string& transcript() const { return transcript_; }
   // The transcript cut at the clears: what each cleared screen showed.
@@ -43,7 +46,7 @@ class ScriptedConsole : public Console {
   void browse(const std::string& url) override { urls.push_back(url); }
 
  private:
-  std::deque<unsigned char> keys_;
+  std::deque<int> keys_;
   std::string transcript_;
 };
 

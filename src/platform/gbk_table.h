@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Code page 936 decoded through a table made at build time from iconv, so that decoding costs
+// one lookup per character and nothing at start-up.
+namespace ravelin::gbk_table {
+
+// The most bytes that `size` bytes of code page 936 decode to: a pair gives at most four, a
+// single high byte at most three.
+constexpr std::size_t decoded_size_bound(std::size_t size) {
+  return size * 3;
+}
+
+// Decodes `gbk` into `out`, which has room for decoded_size_bound(gbk.size()) bytes, and
+// returns the end of the text written; nothing beyond it is touched. A byte that starts no
+// character is kept as it is.
+char* decode(std::string_view gbk, char* out);
+
+}  // namespace ravelin::gbk_table
