@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+#include "dictionary/word_dictionary.h"
+#include "dictionary/word_text.h"
+
+namespace ravelin {
+namespace {
+
+// A headword found inside the text, with its entries in file order (most frequent first).
+struct Candidate {
+  std::uint64_t frequency = 0;
+  std::vector<WordEntry> entries;
+};
+
+// A way to take the text's characters [begin, end) as one piece.
+struct Edge {
+  std::size_t begin;
+  std::size_t end;
+  double score;  // the log of the piece's probability
+  const Candidate* word;  // null for a piece the dictionary does not know
+};
+
+// A piece the dictionary does not know is a hundred times less likely than its rarest word.
+constexpr double kUnknownFactor = 0.01;
+
+class Segmenter {
+ public:
+  Segmenter(std::string_view text, bool all_entries) : text_(text), all_entries_(all_entries) {
+    for (std::size_t at = 0; at < text.size(); at += character_length(text, at)) {
+      starts_.push_back(at);
+    }
+    starts_.push_back(text.size());
+  }
+
+  void take(const WordEntry& entry) {
+    total_ += static_cast<double>(entry.frequency);
+    add_if_inside(entry.simplified, entry);
+    if (entry.traditional != entry.simplified) add_if_inside(entry.traditional, entry);
+  }
+
+  std::vector<TextWord> best_split() const {
+    const std::vector<Edge> edges = all_edges();
+    const std::size_t count = starts_.size() - 1;
+    // best[i]: the best score of characters [0, i), and the edge that ends it there.
+    std::vector<double> best(count + 1, -std::numeric_limits<double>::infinity());
+    std::vector<const Edge*> last(count + 1, nullptr);
+    best[0] = 0;
+    // The edges come sorted by their end, so every begin is settled before it is used.
+    for (const Edge& edge : edges) {
+      const double score = best[edge.begin] + edge.score;
+      if (score > best[edge.end]) {
+        best[edge.end] = score;
+        last[edge.end] = &edge;
+      }
+    }
+    std::vector<TextWord> words;
+    for (std::size_t end = count; end > 0; end = last[end]->begin) {
+      const Edge& edge = *last[end];
+      TextWord word{text_.substr(starts_[edge.begin], starts_[edge.end] - starts_[edge.begin]), {}};
+      if (edge.word != nullptr) word.entries = edge.word->entries;
+      words.push_back(std::move(word));
+    }
+    return {words.rbegin(), words.rend()};
+  }
+
+ private:
+  void add_if_inside(std::string_view headword, const WordEntry& entry) {
+    if (headword.empty() || text_.find(headword) == std::string_view::npos) return;
+    Candidate& candidate = candidates_[headword];
+    candidate.frequency = std::max(candidate.frequency, entry.frequency);
+    if (candidate.entries.empty() || all_entries_) candidate.entries.push_back(entry);
+  }
+
+  // The character index at byte `at`, or nothing where no character starts.
+  std::optional<std::size_t> character_at(std::size_t at) const {
+    const auto found = std::lower_bound(starts_.begin(), starts_.end(), at);
+    if (found == starts_.end() || *found != at) return std::nullopt;
+    return static_cast<std::size_t>(found - starts_.begin());
+  }
+
+  std::vector<Edge> all_edges() const {
+    const double log_total = std::log(std::max(total_, 1.0));
+    const double unknown = std::log(kUnknownFactor) - log_total;
+    std::vector<Edge> edges;
+    for (const auto& [headword, candidate] : candidates_) {
+      const double score = std::log(static_cast<double>(candidate.frequency) + 1) - log_total;
+      for (std::size_t at = text_.find(headword); at != std::string_view::npos;
+           at = text_.find(headword, at + 1)) {
+        const auto begin = character_at(at);
+        const auto end = character_at(at + headword.size());
+        if (begin && end) edges.push_back({*begin, *end, score, &candidate});
+      }
+    }
+    for (std::size_t i = 0; i + 1 < starts_.size(); ++i) {
+      edges.push_back({i, i + 1, unknown, nullptr});
+      // A run of Latin letters and digits the dictionary does not know stays one piece.
+      if (is_latin(i) && (i == 0 || !is_latin(i - 1))) {
+        std::size_t end = i + 1;
+        while (end + 1 < starts_.size() && is_latin(end)) ++end;
+        if (end > i + 1) edges.push_back({i, end, unknown, nullptr});
+      }
+    }
+    std::stable_sort(edges.begin(), edges.end(),
+                     [](const Edge& one, const Edge& other) { return one.end < other.end; });
+    return edges;
+  }
+
+  bool is_latin(std::size_t index) const {
+    const char byte = text_[starts_[index]];
+    return is_ascii_letter(byte) || is_ascii_digit(byte);
+  }
+
+  std::string_view text_;
+  bool all_entries_;
+  std::vector<std::size_t> starts_;  // where each character starts, then the text's end
+  std::unordered_map<std::string_view, Candidate> candidates_;
+  double total_ = 0;
+};
+
+}  // namespace
+
+std::vector<TextWord> WordDictionary::segment(std::string_view chinese, bool all_entries) const {
+  if (chinese.empty()) return {};
+  Segmenter segmenter(chinese, all_entries);
+  each_entry([&segmenter](const WordEntry& entry) { segmenter.take(entry); });
+  return segmenter.best_split();
+}
+
+}  // namespace ravelin
