@@ -58,37 +58,43 @@ WordDictionary::WordDictionary(const std::string& path) : file_(path) {}
 
 WordMatches WordDictionary::find_pinyin(const PinyinWord& word, std::size_t limit) const {
   MatchCollector matches(limit);
-  if (!word.is_pinyin()) return matches.take();
+  if (!word.is_pinyin()) return matches.take(file_.error());
   const ByteSearch search(pinyin_needle(word), true);
-  each_hit_entry(bytes(), search, [&](const WordEntry& entry) {
-    if (std::any_of(word.splits.begin(), word.splits.end(), [&](const SyllableSplit& split) {
-          return reading_matches(entry.pinyin, split);
-        })) {
-      matches.add(entry);
-    }
+  std::string error = file_.each_block([&](std::string_view block) {
+    each_hit_entry(block, search, [&](const EntryView& entry) {
+      if (std::any_of(word.splits.begin(), word.splits.end(), [&](const SyllableSplit& split) {
+            return reading_matches(entry.pinyin, split);
+          })) {
+        matches.add(entry);
+      }
+    });
   });
-  return matches.take();
+  return matches.take(std::move(error));
 }
 
 WordMatches WordDictionary::find_headword(std::string_view chinese, std::size_t limit) const {
   MatchCollector matches(limit);
   const ByteSearch search(chinese, false);
-  each_hit_entry(bytes(), search, [&](const WordEntry& entry) {
-    if (entry.simplified == chinese || entry.traditional == chinese) matches.add(entry);
+  std::string error = file_.each_block([&](std::string_view block) {
+    each_hit_entry(block, search, [&](const EntryView& entry) {
+      if (entry.simplified == chinese || entry.traditional == chinese) matches.add(entry);
+    });
   });
-  return matches.take();
+  return matches.take(std::move(error));
 }
 
 WordMatches WordDictionary::find_containing(std::string_view chinese, std::size_t limit) const {
   MatchCollector matches(limit);
   const ByteSearch search(chinese, false);
-  each_hit_entry(bytes(), search, [&](const WordEntry& entry) {
-    const bool is_it = entry.simplified == chinese || entry.traditional == chinese;
-    const bool holds_it = entry.simplified.find(chinese) != std::string_view::npos ||
-                          entry.traditional.find(chinese) != std::string_view::npos;
-    if (holds_it && !is_it) matches.add(entry);
+  std::string error = file_.each_block([&](std::string_view block) {
+    each_hit_entry(block, search, [&](const EntryView& entry) {
+      const bool is_it = entry.simplified == chinese || entry.traditional == chinese;
+      const bool holds_it = entry.simplified.find(chinese) != std::string_view::npos ||
+                            entry.traditional.find(chinese) != std::string_view::npos;
+      if (holds_it && !is_it) matches.add(entry);
+    });
   });
-  return matches.take();
+  return matches.take(std::move(error));
 }
 
 }  // namespace ravelin

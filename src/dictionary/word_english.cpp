@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "dictionary/word_dictionary.h"
@@ -28,57 +29,79 @@ std::string normalised(std::string_view text) {
   return plain;
 }
 
-// What a definition says at its core: without notes in brackets and without a leading "to ",
-// "a ", "an " or "the ", so that "to eat" and "library (computing)" are exactly "eat" and
-// "library".
-std::string core_of(std::string_view definition) {
-  std::string kept;
+// What a definition says at its core, written into `core` (lower case, one blank between
+// words): without notes in brackets and without a leading "to ", "a ", "an " or "the ", so that
+// "to eat" and "library (computing)" are exactly "eat" and "library". The buffer is reused from
+// one definition to the next, so that checking a line costs no allocation. Stops early, with a
+// core too long to be equal, once the core grows past `longest`.
+void core_of(std::string_view definition, std::string& core, std::size_t longest) {
+  core.clear();
   int depth = 0;
   for (const char byte : definition) {
+    if (core.size() > longest) return;
     if (byte == '(') {
       ++depth;
     } else if (byte == ')' && depth > 0) {
       --depth;
-    } else if (depth == 0) {
-      kept += byte;
+    } else if (depth > 0) {
+      continue;
+    } else if (is_blank(byte)) {
+      if (!core.empty() && core.back() != ' ') core += ' ';
+    } else {
+      core += ascii_lower(byte);
     }
   }
-  std::string core = normalised(kept);
+  if (!core.empty() && core.back() == ' ') core.pop_back();
   constexpr std::array<std::string_view, 4> kLeadingWords{"to ", "a ", "an ", "the "};
   for (const std::string_view leading : kLeadingWords) {
     if (core.starts_with(leading) && core.size() > leading.size()) {
-      return core.substr(leading.size());
+      core.erase(0, leading.size());
+      return;
     }
-  }
-  return core;
-}
-
-// Whether `text` holds the searched words with a word boundary on both sides.
-bool holds_whole_words(std::string_view text, const ByteSearch& search, std::size_t length) {
-  for (std::size_t from = 0;;) {
-    const std::size_t at = search.find(text, from);
-    if (at == ByteSearch::npos) return false;
-    const std::size_t after = at + length;
-    if ((at == 0 || !is_word_byte(text[at - 1])) &&
-        (after == text.size() || !is_word_byte(text[after]))) {
-      return true;
-    }
-    from = at + 1;
   }
 }
 
 enum class EnglishMatch { none, contains, exact };
 
-EnglishMatch match_of(const WordEntry& entry, const ByteSearch& search, std::size_t length,
-                      std::string_view core) {
-  EnglishMatch match = EnglishMatch::none;
-  for (const std::string_view definition : split_definitions(entry.definitions)) {
-    if (!holds_whole_words(definition, search, length)) continue;
-    if (core_of(definition) == core) return EnglishMatch::exact;
-    match = EnglishMatch::contains;
+// How a line's definitions hold the query: one of them exactly, or some within.
+class EnglishMatcher {
+ public:
+  explicit EnglishMatcher(const std::string& query)
+      : search_(query, true), length_(query.size()) {
+    core_of(query, query_core_, query.size());
   }
-  return match;
-}
+
+  const ByteSearch& search() const { return search_; }
+
+  // Looks only at the definitions where the words stand whole.
+  EnglishMatch match(std::string_view definitions) {
+    EnglishMatch match = EnglishMatch::none;
+    for (std::size_t from = 0;;) {
+      const std::size_t at = search_.find(definitions, from);
+      if (at == ByteSearch::npos) return match;
+      const std::size_t after = at + length_;
+      if ((at > 0 && is_word_byte(definitions[at - 1])) ||
+          (after < definitions.size() && is_word_byte(definitions[after]))) {
+        from = at + 1;
+        continue;
+      }
+      const std::size_t slash = definitions.rfind('/', at);
+      const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+      const std::size_t end = std::min(definitions.find('/', after), definitions.size());
+      // The core may yet lose "the " and a last blank: anything longer cannot be the query's.
+      core_of(definitions.substr(start, end - start), core_, query_core_.size() + 5);
+      if (core_ == query_core_) return EnglishMatch::exact;
+      match = EnglishMatch::contains;
+      from = end;
+    }
+  }
+
+ private:
+  ByteSearch search_;
+  std::size_t length_;
+  std::string query_core_;
+  std::string core_;
+};
 
 }  // namespace
 
@@ -86,23 +109,24 @@ WordMatches WordDictionary::find_english(std::string_view words, std::size_t lim
   const std::string query = normalised(words);
   MatchCollector exact(limit);
   MatchCollector contains(limit);
-  if (query.empty()) return exact.take();
-  const std::string core = core_of(query);
-  const ByteSearch search(query, true);
-  each_hit_entry(bytes(), search, [&](const WordEntry& entry) {
-    switch (match_of(entry, search, query.size(), core)) {
-      case EnglishMatch::exact:
-        exact.add(entry);
-        break;
-      case EnglishMatch::contains:
-        contains.add(entry);
-        break;
-      case EnglishMatch::none:
-        break;
-    }
+  if (query.empty()) return exact.take(file_.error());
+  EnglishMatcher matcher(query);
+  std::string error = file_.each_block([&](std::string_view block) {
+    each_hit_entry(block, matcher.search(), [&](const EntryView& entry) {
+      switch (matcher.match(entry.definitions)) {
+        case EnglishMatch::exact:
+          exact.add(entry);
+          break;
+        case EnglishMatch::contains:
+          contains.add(entry);
+          break;
+        case EnglishMatch::none:
+          break;
+      }
+    });
   });
   // Each kind kept its first `limit`, which is all the answer can need of it.
-  WordMatches matches = exact.take();
+  WordMatches matches = exact.take(std::move(error));
   const WordMatches others = contains.take();
   matches.total += others.total;
   for (const WordEntry& entry : others.entries) {

@@ -31,7 +31,7 @@ std::uint64_t frequency_of(std::string_view digits) {
 
 }  // namespace
 
-std::optional<WordEntry> parse_entry(std::string_view line) {
+std::optional<EntryView> parse_entry(std::string_view line) {
   if (line.empty() || line.front() == '#') return std::nullopt;
   if (line.back() == '\r') line.remove_suffix(1);
   std::string_view rest = line;
@@ -40,7 +40,7 @@ std::optional<WordEntry> parse_entry(std::string_view line) {
   const std::optional<std::string_view> pinyin = next_field(rest);
   const std::optional<std::string_view> frequency = next_field(rest);
   if (!frequency || simplified->empty()) return std::nullopt;
-  return WordEntry{*simplified, *traditional, *pinyin, frequency_of(*frequency), rest};
+  return EntryView{*simplified, *traditional, *pinyin, frequency_of(*frequency), rest};
 }
 
 std::vector<std::string_view> split_definitions(std::string_view definitions) {
@@ -56,8 +56,8 @@ std::vector<std::string_view> split_definitions(std::string_view definitions) {
 }
 
 std::string_view line_around(std::string_view bytes, std::size_t at) {
-  std::size_t start = at;
-  while (start > 0 && bytes[start - 1] != '\n') --start;
+  const std::size_t line_end = bytes.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t start = at == 0 || line_end == std::string_view::npos ? 0 : line_end + 1;
   const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
   return bytes.substr(start, end - start);
 }

@@ -2,19 +2,34 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace ravelin {
 
-// One entry of the word file, its fields viewing the file's bytes (nothing is copied): valid
-// while the file that holds them stays open.
-struct WordEntry {
+// One entry of the word file as it lies in a block of the file: views of its bytes, valid only
+// while the block is (during the call that hands it out).
+struct EntryView {
   std::string_view simplified;
   std::string_view traditional;
   std::string_view pinyin;  // numbered syllables separated by blanks: "Zhong1 guo2"
   std::uint64_t frequency = 0;  // a count in a corpus; 0 when unknown
   std::string_view definitions;  // joined by "/"
+};
+
+// An entry kept in an answer: the same fields, copied.
+struct WordEntry {
+  std::string simplified;
+  std::string traditional;
+  std::string pinyin;
+  std::uint64_t frequency = 0;
+  std::string definitions;
+
+  static WordEntry from(const EntryView& view) {
+    return {std::string(view.simplified), std::string(view.traditional),
+            std::string(view.pinyin), view.frequency, std::string(view.definitions)};
+  }
 
   bool operator==(const WordEntry&) const = default;
 };
@@ -23,7 +38,7 @@ struct WordEntry {
 // tabs, SIMPLIFIED TRADITIONAL PINYIN FREQUENCY DEFINITIONS. Nothing for a header line (one
 // starting with "#"), an empty line or a line without its five fields. A frequency that is not
 // a number counts as unknown.
-std::optional<WordEntry> parse_entry(std::string_view line);
+std::optional<EntryView> parse_entry(std::string_view line);
 
 // The definitions one by one: "China/Middle Kingdom" -> "China", "Middle Kingdom".
 std::vector<std::string_view> split_definitions(std::string_view definitions);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "dictionary/word_dictionary.h"
 #include "dictionary/word_search.h"
@@ -9,15 +11,16 @@
 // What the queries share: walking the lines where a search hits, and keeping a bounded answer.
 namespace ravelin {
 
-// Calls `visit` with the entry of every line where `search` hits, once per line, in file order.
+// Calls `visit` with the entry of every line of the block where `search` hits, once per line,
+// in file order.
 template <typename Visit>
-void each_hit_entry(std::string_view bytes, const ByteSearch& search, Visit visit) {
+void each_hit_entry(std::string_view block, const ByteSearch& search, Visit visit) {
   for (std::size_t from = 0;;) {
-    const std::size_t hit = search.find(bytes, from);
+    const std::size_t hit = search.find(block, from);
     if (hit == ByteSearch::npos) return;
-    const std::string_view line = line_around(bytes, hit);
+    const std::string_view line = line_around(block, hit);
     if (const auto entry = parse_entry(line)) visit(*entry);
-    from = static_cast<std::size_t>(line.data() - bytes.data()) + line.size() + 1;
+    from = static_cast<std::size_t>(line.data() - block.data()) + line.size() + 1;
   }
 }
 
@@ -26,14 +29,18 @@ class MatchCollector {
  public:
   explicit MatchCollector(std::size_t limit) : limit_(limit) {}
 
-  void add(const WordEntry& entry) {
+  void add(const EntryView& entry) {
     ++matches_.total;
-    if (wants_more()) matches_.entries.push_back(entry);
+    if (wants_more()) matches_.entries.push_back(WordEntry::from(entry));
   }
 
   bool wants_more() const { return limit_ == 0 || matches_.entries.size() < limit_; }
 
-  WordMatches take() { return std::move(matches_); }
+  // The answer, with the reason the file was not read to its end, if any.
+  WordMatches take(std::string error = "") {
+    matches_.error = std::move(error);
+    return std::move(matches_);
+  }
 
  private:
   std::size_t limit_;

@@ -25,6 +25,10 @@ class ByteSearch {
 
   std::string needle_;
   std::string fold_;  // per byte of the needle: 0x20 where either case matches, else 0
+  // The two bytes of the needle the fast pass looks at first: the rarest, so that few places
+  // pass it. Equal when the needle is one byte long.
+  std::size_t first_probe_ = 0;
+  std::size_t second_probe_ = 0;
 };
 
 }  // namespace ravelin

@@ -36,7 +36,7 @@ class Segmenter {
     starts_.push_back(text.size());
   }
 
-  void take(const WordEntry& entry) {
+  void take(const EntryView& entry) {
     total_ += static_cast<double>(entry.frequency);
     add_if_inside(entry.simplified, entry);
     if (entry.traditional != entry.simplified) add_if_inside(entry.traditional, entry);
@@ -60,7 +60,9 @@ class Segmenter {
     std::vector<TextWord> words;
     for (std::size_t end = count; end > 0; end = last[end]->begin) {
       const Edge& edge = *last[end];
-      TextWord word{text_.substr(starts_[edge.begin], starts_[edge.end] - starts_[edge.begin]), {}};
+      TextWord word{
+          std::string(text_.substr(starts_[edge.begin], starts_[edge.end] - starts_[edge.begin])),
+          {}};
       if (edge.word != nullptr) word.entries = edge.word->entries;
       words.push_back(std::move(word));
     }
@@ -68,11 +70,13 @@ class Segmenter {
   }
 
  private:
-  void add_if_inside(std::string_view headword, const WordEntry& entry) {
+  void add_if_inside(std::string_view headword, const EntryView& entry) {
     if (headword.empty() || text_.find(headword) == std::string_view::npos) return;
-    Candidate& candidate = candidates_[headword];
+    Candidate& candidate = candidates_[std::string(headword)];
     candidate.frequency = std::max(candidate.frequency, entry.frequency);
-    if (candidate.entries.empty() || all_entries_) candidate.entries.push_back(entry);
+    if (candidate.entries.empty() || all_entries_) {
+      candidate.entries.push_back(WordEntry::from(entry));
+    }
   }
 
   // The character index at byte `at`, or nothing where no character starts.
@@ -117,17 +121,17 @@ class Segmenter {
   std::string_view text_;
   bool all_entries_;
   std::vector<std::size_t> starts_;  // where each character starts, then the text's end
-  std::unordered_map<std::string_view, Candidate> candidates_;
+  std::unordered_map<std::string, Candidate> candidates_;
   double total_ = 0;
 };
 
 }  // namespace
 
-std::vector<TextWord> WordDictionary::segment(std::string_view chinese, bool all_entries) const {
-  if (chinese.empty()) return {};
+Segmentation WordDictionary::segment(std::string_view chinese, bool all_entries) const {
+  if (chinese.empty()) return {{}, file_.error()};
   Segmenter segmenter(chinese, all_entries);
-  each_entry([&segmenter](const WordEntry& entry) { segmenter.take(entry); });
-  return segmenter.best_split();
+  std::string error = each_entry([&segmenter](const EntryView& entry) { segmenter.take(entry); });
+  return {segmenter.best_split(), std::move(error)};
 }
 
 }  // namespace ravelin

@@ -1,7 +1,10 @@
 #include "dictionary/word_dictionary.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -19,7 +22,9 @@ TEST(WordFile, ReadsEveryEntryLineAndNoHeader) {
   std::ifstream file(fixture_path());
   for (std::string line; std::getline(file, line);) entry_lines += line.starts_with('#') ? 0 : 1;
   std::vector<WordEntry> entries;
-  dictionary.each_entry([&entries](const WordEntry& entry) { entries.push_back(entry); });
+  const std::string error = dictionary.each_entry(
+      [&entries](const EntryView& entry) { entries.push_back(WordEntry::from(entry)); });
+  EXPECT_EQ(error, "");
   EXPECT_EQ(entries.size(), entry_lines);
   ASSERT_GE(entries.size(), 6U);
   EXPECT_EQ(entries[5], (WordEntry{"中国", "中國", "Zhong1 guo2", 30000, "China/Middle Kingdom"}));
@@ -40,7 +45,8 @@ TEST(WordFile, ToleratesMalformedLines) {
                                                "西安\t西安\tXi1 an1\t500\tXi'an"));
   ASSERT_TRUE(dictionary.is_open()) << dictionary.error();
   std::vector<WordEntry> entries;
-  dictionary.each_entry([&entries](const WordEntry& entry) { entries.push_back(entry); });
+  dictionary.each_entry(
+      [&entries](const EntryView& entry) { entries.push_back(WordEntry::from(entry)); });
   ASSERT_EQ(entries.size(), 3U);
   EXPECT_EQ(entries[0], (WordEntry{"好", "好", "hao3", 0, "good"}));
   EXPECT_EQ(entries[1].frequency, UINT64_MAX);
@@ -57,9 +63,14 @@ TEST(WordFile, ThatDoesNotOpenSaysWhy) {
   const WordDictionary dictionary(missing);
   EXPECT_FALSE(dictionary.is_open());
   EXPECT_EQ(dictionary.error(), "cannot open " + missing + ": No such file or directory");
-  // Its queries answer nothing rather than fail.
-  EXPECT_EQ(dictionary.find_headword("中国", 0).total, 0U);
-  EXPECT_EQ(dictionary.segment("中国", false).size(), 2U);
+  // Its queries find nothing and say why.
+  const WordMatches matches = dictionary.find_headword("中国", 0);
+  EXPECT_EQ(matches.total, 0U);
+  EXPECT_EQ(matches.error, dictionary.error());
+  EXPECT_EQ(dictionary.find_pinyin(parse_pinyin("zhongguo"), 0).error, dictionary.error());
+  EXPECT_EQ(dictionary.find_english("China", 0).error, dictionary.error());
+  EXPECT_EQ(dictionary.segment("中国", false).error, dictionary.error());
+  EXPECT_EQ(dictionary.each_entry([](const EntryView&) {}), dictionary.error());
 
   const WordDictionary folder(::testing::TempDir());
   EXPECT_FALSE(folder.is_open());
@@ -70,10 +81,46 @@ TEST(WordFile, ThatIsEmptyHasNoEntries) {
   const WordDictionary dictionary(scratch_file("empty.txt", ""));
   ASSERT_TRUE(dictionary.is_open()) << dictionary.error();
   std::size_t entries = 0;
-  dictionary.each_entry([&entries](const WordEntry&) { ++entries; });
+  dictionary.each_entry([&entries](const EntryView&) { ++entries; });
   EXPECT_EQ(entries, 0U);
   EXPECT_EQ(dictionary.find_english("eat", 0).total, 0U);
   EXPECT_EQ(dictionary.find_pinyin(parse_pinyin("zhongguo"), 0).total, 0U);
+}
+
+// Blocks end after a line end, whatever their size and however long a line is, and together
+// they are the file.
+TEST(WordFile, ReadsWholeLinesInBlocks) {
+  const std::string content = "a\nbb\n" + std::string(300, 'c') + "\n\ndd\ne";
+  const std::string path = scratch_file("blocks.txt", content);
+  for (const std::size_t block_size : {1, 2, 3, 7, 64, 1000}) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    WordFileBlocks blocks(descriptor, block_size);
+    std::string joined;
+    for (std::string_view block = blocks.next(); !block.empty(); block = blocks.next()) {
+      joined += block;
+      if (joined.size() < content.size()) {
+        EXPECT_EQ(block.back(), '\n') << block_size;
+      }
+    }
+    EXPECT_EQ(joined, content) << block_size;
+    EXPECT_EQ(blocks.error(), "");
+    ::close(descriptor);
+  }
+}
+
+// Entries on both sides of a block boundary, and a line longer than a block, are all read.
+TEST(WordFile, FindsEntriesAcrossBlocks) {
+  std::string content;
+  const std::string line = "中国\t中國\tZhong1 guo2\t30000\tChina\n";
+  while (content.size() < 3 * WordFileBlocks::kBlockSize) content += line;
+  content += "长\t長\tchang2\t10\t" + std::string(2 * WordFileBlocks::kBlockSize, 'x') + "\n";
+  content += line;
+  const WordDictionary dictionary(scratch_file("large.txt", content));
+  const std::size_t lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
+  EXPECT_EQ(dictionary.find_headword("中国", 1).total, lines - 1);
+  EXPECT_EQ(dictionary.find_pinyin(parse_pinyin("chang"), 0).total, 1U);
+  EXPECT_EQ(dictionary.find_english("china", 0).total, lines - 1);
 }
 
 struct QueryCase {

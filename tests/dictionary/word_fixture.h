@@ -22,7 +22,7 @@ inline std::string scratch_file(const std::string& name, const std::string& byte
 inline std::vector<std::string> listed(const std::vector<WordEntry>& entries) {
   std::vector<std::string> lines;
   for (const WordEntry& entry : entries) {
-    lines.push_back(std::string(entry.simplified) + " " + std::string(entry.pinyin));
+    lines.push_back(entry.simplified + " " + entry.pinyin);
   }
   return lines;
 }

@@ -12,11 +12,11 @@ namespace {
 
 // Pieces as "WORD PINYIN" (the first entry's), or the bare piece when the dictionary does not
 // know it.
-std::vector<std::string> pieces(const std::vector<TextWord>& words) {
+std::vector<std::string> pieces(const Segmentation& segmentation) {
   std::vector<std::string> lines;
-  for (const TextWord& word : words) {
-    std::string line(word.text);
-    if (!word.entries.empty()) line += " " + std::string(word.entries.front().pinyin);
+  for (const TextWord& word : segmentation.words) {
+    std::string line = word.text;
+    if (!word.entries.empty()) line += " " + word.entries.front().pinyin;
     lines.push_back(line);
   }
   return lines;
@@ -29,15 +29,15 @@ struct SegmentCase {
 
 void PrintTo(const SegmentCase& segment_case, std::ostream* out) { *out << segment_case.text; }
 
-class Segmentation : public ::testing::TestWithParam<SegmentCase> {};
+class Segmenting : public ::testing::TestWithParam<SegmentCase> {};
 
-TEST_P(Segmentation, TakesTheMostProbableSplit) {
+TEST_P(Segmenting, TakesTheMostProbableSplit) {
   const WordDictionary dictionary(fixture_path());
   EXPECT_EQ(pieces(dictionary.segment(GetParam().text, false)), GetParam().pieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fixture, Segmentation,
+    Fixture, Segmenting,
     ::testing::Values(
         SegmentCase{"我喜欢学习中文", {"我 wo3", "喜欢 xi3 huan5", "学习 xue2 xi2", "中文 Zhong1 wen2"}},
         SegmentCase{"我喜歡學習中文", {"我 wo3", "喜歡 xi3 huan5", "學習 xue2 xi2", "中文 Zhong1 wen2"}},
@@ -51,12 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"好", {"好 hao3"}}, SegmentCase{"", {}},
         SegmentCase{"a\xE4\xB8", {"a", "\xE4", "\xB8"}}));
 
-TEST(Segmentation, GivesEveryEntryOfAWordWhenAsked) {
+TEST(Segmenting, GivesEveryEntryOfAWordWhenAsked) {
   const WordDictionary dictionary(fixture_path());
-  const std::vector<TextWord> words = dictionary.segment("好吃好", true);
-  ASSERT_EQ(pieces(words), (std::vector<std::string>{"好吃 hao3 chi1", "好 hao3"}));
-  EXPECT_EQ(listed(words[1].entries), (std::vector<std::string>{"好 hao3", "好 hao4"}));
-  EXPECT_EQ(dictionary.segment("好吃好", false)[1].entries.size(), 1U);
+  const Segmentation segmentation = dictionary.segment("好吃好", true);
+  ASSERT_EQ(pieces(segmentation), (std::vector<std::string>{"好吃 hao3 chi1", "好 hao3"}));
+  EXPECT_EQ(listed(segmentation.words[1].entries),
+            (std::vector<std::string>{"好 hao3", "好 hao4"}));
+  EXPECT_EQ(dictionary.segment("好吃好", false).words[1].entries.size(), 1U);
 }
 
 }  // namespace
