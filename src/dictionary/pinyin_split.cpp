@@ -79,16 +79,17 @@ class Reader {
 
   void take_digit(char digit, std::size_t begin, std::size_t end) {
     if (digit < '1' || digit > '5') return fail_at(begin, end, "is not a tone (tones are 1 to 5)");
-    if (run_.letters.empty()) return fail_at(begin, end, "is a tone digit that follows no syllable");
+    if (run_.letters.empty())
+      return fail_at(begin, end, "is a tone digit that follows no syllable");
     run_.digit_tone = digit - '0';
     run_.end = end;
     end_run();
   }
 
   void take_marked(char32_t code_point, std::size_t begin, std::size_t end) {
-    const auto* marked =
-        std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(),
-                     [code_point](const MarkedLetter& entry) { return entry.code_point == code_point; });
+    const auto* marked = std::find_if(
+        kMarkedLetters.begin(), kMarkedLetters.end(),
+        [code_point](const MarkedLetter& entry) { return entry.code_point == code_point; });
     if (marked == kMarkedLetters.end()) return fail_at(begin, end, "is not a letter of pinyin");
     if (marked->letter != '\0') {
       run_.letters.push_back({marked->letter, marked->tone, begin, end});
@@ -261,8 +262,8 @@ PinyinWord parse_pinyin(std::string_view word) {
     if (splits.empty()) {
       std::string why = why_not_syllables(word, run);
       if (why.empty()) {
-        why = "a syllable of " + quoted(word, run.letters.front().begin, run.end) +
-              " has two tones";
+        why =
+            "a syllable of " + quoted(word, run.letters.front().begin, run.end) + " has two tones";
       }
       result.error = not_pinyin + why;
       return result;

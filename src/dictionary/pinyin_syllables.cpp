@@ -85,21 +85,19 @@ std::size_t mark_position(std::string_view letters) {
 }
 
 void append_marked(std::string& text, char letter, int tone, bool capital) {
-  const auto* marked = std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(),
-                                    [&](const MarkedLetter& entry) {
-                                      return entry.letter == letter && entry.tone == tone &&
-                                             entry.capital == capital;
-                                    });
+  const auto* marked =
+      std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(), [&](const MarkedLetter& entry) {
+        return entry.letter == letter && entry.tone == tone && entry.capital == capital;
+      });
   if (marked != kMarkedLetters.end()) {
     append_code_point(text, marked->code_point);
     return;
   }
   // No precomposed letter (m with a macron, say): the letter and a combining mark.
   text += capital ? static_cast<char>(letter - 'a' + 'A') : letter;
-  const auto* mark =
-      std::find_if(kMarkedLetters.begin(), kMarkedLetters.end(), [tone](const MarkedLetter& entry) {
-        return entry.letter == '\0' && entry.tone == tone;
-      });
+  const auto* mark = std::find_if(
+      kMarkedLetters.begin(), kMarkedLetters.end(),
+      [tone](const MarkedLetter& entry) { return entry.letter == '\0' && entry.tone == tone; });
   if (mark != kMarkedLetters.end()) append_code_point(text, mark->code_point);
 }
 

@@ -43,8 +43,8 @@ std::string pinyin_needle(const PinyinWord& word) {
   for (const SyllableSplit& split : word.splits) {
     const QuerySyllable& other = split.front();
     same_syllable = same_syllable && other == first;
-    const auto [end, ignored] = std::mismatch(shared.begin(), shared.end(), other.letters.begin(),
-                                              other.letters.end());
+    const auto [end, ignored] =
+        std::mismatch(shared.begin(), shared.end(), other.letters.begin(), other.letters.end());
     shared = shared.substr(0, static_cast<std::size_t>(end - shared.begin()));
   }
   std::string needle = "\t" + std::string(shared);

@@ -13,7 +13,9 @@ bool is_word_byte(char byte) {
   return is_ascii_letter(byte) || is_ascii_digit(byte) || static_cast<unsigned char>(byte) >= 0x80;
 }
 
-bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
+bool is_blank(char byte) {
+  return byte == ' ' || byte == '\t';
+}
 
 // Lower case, one blank between words, none around them.
 std::string normalised(std::string_view text) {
@@ -66,8 +68,7 @@ enum class EnglishMatch { none, contains, exact };
 // How a line's definitions hold the query: one of them exactly, or some within.
 class EnglishMatcher {
  public:
-  explicit EnglishMatcher(const std::string& query)
-      : search_(query, true), length_(query.size()) {
+  explicit EnglishMatcher(const std::string& query) : search_(query, true), length_(query.size()) {
     core_of(query, query_core_, query.size());
   }
 

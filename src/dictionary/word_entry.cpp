@@ -17,19 +17,22 @@ std::optional<std::string_view> next_field(std::string_view& rest) {
   return field;
 }
 
+}  // namespace
+
 std::uint64_t frequency_of(std::string_view digits) {
   if (digits.empty()) return 0;
   std::uint64_t value = 0;
   for (const char digit : digits) {
     if (digit < '0' || digit > '9') return 0;
     const auto next = static_cast<std::uint64_t>(digit - '0');
-    if (value > (kMostFrequency - next) / 10) return kMostFrequency;
+    if (value > kMostFrequency / 10 ||
+        (value == kMostFrequency / 10 && next > kMostFrequency % 10)) {
+      return kMostFrequency;
+    }
     value = value * 10 + next;
   }
   return value;
 }
-
-}  // namespace
 
 std::optional<EntryView> parse_entry(std::string_view line) {
   if (line.empty() || line.front() == '#') return std::nullopt;

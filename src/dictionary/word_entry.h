@@ -13,8 +13,8 @@ namespace ravelin {
 struct EntryView {
   std::string_view simplified;
   std::string_view traditional;
-  std::string_view pinyin;  // numbered syllables separated by blanks: "Zhong1 guo2"
-  std::uint64_t frequency = 0;  // a count in a corpus; 0 when unknown
+  std::string_view pinyin;       // numbered syllables separated by blanks: "Zhong1 guo2"
+  std::uint64_t frequency = 0;   // a count in a corpus; 0 when unknown
   std::string_view definitions;  // joined by "/"
 };
 
@@ -27,8 +27,8 @@ struct WordEntry {
   std::string definitions;
 
   static WordEntry from(const EntryView& view) {
-    return {std::string(view.simplified), std::string(view.traditional),
-            std::string(view.pinyin), view.frequency, std::string(view.definitions)};
+    return {std::string(view.simplified), std::string(view.traditional), std::string(view.pinyin),
+            view.frequency, std::string(view.definitions)};
   }
 
   bool operator==(const WordEntry&) const = default;
@@ -39,6 +39,9 @@ struct WordEntry {
 // starting with "#"), an empty line or a line without its five fields. A frequency that is not
 // a number counts as unknown.
 std::optional<EntryView> parse_entry(std::string_view line);
+
+// A frequency field's value: 0 when it is not a number, the largest value when it is too large.
+std::uint64_t frequency_of(std::string_view digits);
 
 // The definitions one by one: "China/Middle Kingdom" -> "China", "Middle Kingdom".
 std::vector<std::string_view> split_definitions(std::string_view definitions);

@@ -71,8 +71,7 @@ std::string_view WordFileBlocks::next() {
     filled_ += count;
     offset_ += count;
     // Whole lines only, unless the file ends without a line end.
-    const void* line_end =
-        count == 0 ? nullptr : std::memchr(bytes_.get() + searched, '\n', count);
+    const void* line_end = count == 0 ? nullptr : std::memchr(bytes_.get() + searched, '\n', count);
     if (line_end != nullptr) {
       const char* last = bytes_.get() + filled_;
       while (*(last - 1) != '\n') --last;

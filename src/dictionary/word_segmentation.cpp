@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 
 #include "dictionary/word_dictionary.h"
+#include "dictionary/word_scan.h"
 #include "dictionary/word_text.h"
 
 namespace ravelin {
@@ -20,7 +22,7 @@ struct Candidate {
 struct Edge {
   std::size_t begin;
   std::size_t end;
-  double score;  // the log of the piece's probability
+  double score;           // the log of the piece's probability
   const Candidate* word;  // null for a piece the dictionary does not know
 };
 
@@ -34,12 +36,27 @@ class Segmenter {
       starts_.push_back(at);
     }
     starts_.push_back(text.size());
+    for (const std::size_t start : starts_) {
+      if (start + 1 < text.size()) {
+        pair_starts_.set(static_cast<unsigned char>(text[start]) * 256U +
+                         static_cast<unsigned char>(text[start + 1]));
+      }
+    }
   }
 
-  void take(const EntryView& entry) {
-    total_ += static_cast<double>(entry.frequency);
-    add_if_inside(entry.simplified, entry);
-    if (entry.traditional != entry.simplified) add_if_inside(entry.traditional, entry);
+  // Every line counts towards the sum of frequencies; only those whose headword may be in the
+  // text are read further.
+  void take(std::string_view line, const LineTabs& tabs) {
+    if (tabs.count < LineTabs::kMost || line.front() == '#') return;
+    total_ +=
+        static_cast<double>(frequency_of(line.substr(tabs.at[2] + 1, tabs.at[3] - tabs.at[2] - 1)));
+    const std::string_view simplified = line.substr(0, tabs.at[0]);
+    const std::string_view traditional = line.substr(tabs.at[0] + 1, tabs.at[1] - tabs.at[0] - 1);
+    if (!may_be_inside(simplified) && !may_be_inside(traditional)) return;
+    const std::optional<EntryView> entry = parse_entry(line);
+    if (!entry) return;
+    add_if_inside(entry->simplified, *entry);
+    if (entry->traditional != entry->simplified) add_if_inside(entry->traditional, *entry);
   }
 
   std::vector<TextWord> best_split() const {
@@ -70,6 +87,13 @@ class Segmenter {
   }
 
  private:
+  // A headword of two bytes or more starts with two bytes that start a character of the text.
+  bool may_be_inside(std::string_view headword) const {
+    if (headword.size() < 2) return !headword.empty();
+    return pair_starts_.test(static_cast<unsigned char>(headword[0]) * 256U +
+                             static_cast<unsigned char>(headword[1]));
+  }
+
   void add_if_inside(std::string_view headword, const EntryView& entry) {
     if (headword.empty() || text_.find(headword) == std::string_view::npos) return;
     Candidate& candidate = candidates_[std::string(headword)];
@@ -121,6 +145,7 @@ class Segmenter {
   std::string_view text_;
   bool all_entries_;
   std::vector<std::size_t> starts_;  // where each character starts, then the text's end
+  std::bitset<65536> pair_starts_;   // the first two bytes of each character of the text
   std::unordered_map<std::string, Candidate> candidates_;
   double total_ = 0;
 };
@@ -130,7 +155,11 @@ class Segmenter {
 Segmentation WordDictionary::segment(std::string_view chinese, bool all_entries) const {
   if (chinese.empty()) return {{}, file_.error()};
   Segmenter segmenter(chinese, all_entries);
-  std::string error = each_entry([&segmenter](const EntryView& entry) { segmenter.take(entry); });
+  std::string error = file_.each_block([&segmenter](std::string_view block) {
+    each_line(block, [&segmenter](std::string_view line, const LineTabs& tabs) {
+      segmenter.take(line, tabs);
+    });
+  });
   return {segmenter.best_split(), std::move(error)};
 }
 

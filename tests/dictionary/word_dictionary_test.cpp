@@ -117,7 +117,8 @@ TEST(WordFile, FindsEntriesAcrossBlocks) {
   content += "长\t長\tchang2\t10\t" + std::string(2 * WordFileBlocks::kBlockSize, 'x') + "\n";
   content += line;
   const WordDictionary dictionary(scratch_file("large.txt", content));
-  const std::size_t lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
   EXPECT_EQ(dictionary.find_headword("中国", 1).total, lines - 1);
   EXPECT_EQ(dictionary.find_pinyin(parse_pinyin("chang"), 0).total, 1U);
   EXPECT_EQ(dictionary.find_english("china", 0).total, lines - 1);
@@ -128,7 +129,9 @@ struct QueryCase {
   std::vector<std::string> entries;  // in rank order
 };
 
-void PrintTo(const QueryCase& query_case, std::ostream* out) { *out << query_case.query; }
+void PrintTo(const QueryCase& query_case, std::ostream* out) {
+  *out << query_case.query;
+}
 
 class PinyinQuery : public ::testing::TestWithParam<QueryCase> {};
 
@@ -156,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"fangan", {"方案 fang1 an4", "反感 fan3 gan3"}},
         QueryCase{"fang'an", {"方案 fang1 an4"}},
         // As many syllables as the reading has.
-        QueryCase{"hao", {"好 hao3", "好 hao4", "号 hao4"}}, QueryCase{"hao4", {"好 hao4", "号 hao4"}},
-        QueryCase{"haochi", {"好吃 hao3 chi1"}}, QueryCase{"tushuguan", {"图书馆 tu2 shu1 guan3"}},
+        QueryCase{"hao", {"好 hao3", "好 hao4", "号 hao4"}},
+        QueryCase{"hao4", {"好 hao4", "号 hao4"}}, QueryCase{"haochi", {"好吃 hao3 chi1"}},
+        QueryCase{"tushuguan", {"图书馆 tu2 shu1 guan3"}},
         // ü however it is typed.
         QueryCase{"lü", {"绿 lv4"}}, QueryCase{"lu:4", {"绿 lv4"}}, QueryCase{"lüe", {"略 lve4"}},
         // Latin letters in a reading are not syllables.

@@ -15,7 +15,9 @@ struct EnglishCase {
   std::vector<std::string> entries;  // in rank order
 };
 
-void PrintTo(const EnglishCase& english_case, std::ostream* out) { *out << english_case.words; }
+void PrintTo(const EnglishCase& english_case, std::ostream* out) {
+  *out << english_case.words;
+}
 
 class EnglishQuery : public ::testing::TestWithParam<EnglishCase> {};
 

@@ -9,7 +9,9 @@
 // The small word file of the tests, and scratch files for the broken ones.
 namespace ravelin {
 
-inline std::string fixture_path() { return std::string(RAVELIN_WORD_FIXTURES) + "/words.txt"; }
+inline std::string fixture_path() {
+  return std::string(RAVELIN_WORD_FIXTURES) + "/words.txt";
+}
 
 // Writes `bytes` to a file of its own in the test's scratch folder and returns its path.
 inline std::string scratch_file(const std::string& name, const std::string& bytes) {

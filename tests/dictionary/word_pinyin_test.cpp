@@ -34,7 +34,9 @@ struct SplitCase {
   bool single_syllable;
 };
 
-void PrintTo(const SplitCase& split_case, std::ostream* out) { *out << split_case.typed; }
+void PrintTo(const SplitCase& split_case, std::ostream* out) {
+  *out << split_case.typed;
+}
 
 class PinyinSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"tianan", {"ti a nan", "ti an an", "tian an"}, false},
                       // Interjections only whole, erhua only at the end.
                       SplitCase{"nan", {"nan"}, true}, SplitCase{"ren", {"ren"}, true},
-                      SplitCase{"hng", {"hng"}, true}, SplitCase{"yidianr", {"yi di an r", "yi dian r"}, false},
+                      SplitCase{"hng", {"hng"}, true},
+                      SplitCase{"yidianr", {"yi di an r", "yi dian r"}, false},
                       SplitCase{"er", {"e r", "er"}, true}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +100,9 @@ struct ErrorCase {
   const char* error;
 };
 
-void PrintTo(const ErrorCase& error_case, std::ostream* out) { *out << error_case.typed; }
+void PrintTo(const ErrorCase& error_case, std::ostream* out) {
+  *out << error_case.typed;
+}
 
 class NotPinyin : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -27,7 +27,9 @@ struct SegmentCase {
   std::vector<std::string> pieces;
 };
 
-void PrintTo(const SegmentCase& segment_case, std::ostream* out) { *out << segment_case.text; }
+void PrintTo(const SegmentCase& segment_case, std::ostream* out) {
+  *out << segment_case.text;
+}
 
 class Segmenting : public ::testing::TestWithParam<SegmentCase> {};
 
@@ -39,8 +41,10 @@ TEST_P(Segmenting, TakesTheMostProbableSplit) {
 INSTANTIATE_TEST_SUITE_P(
     Fixture, Segmenting,
     ::testing::Values(
-        SegmentCase{"我喜欢学习中文", {"我 wo3", "喜欢 xi3 huan5", "学习 xue2 xi2", "中文 Zhong1 wen2"}},
-        SegmentCase{"我喜歡學習中文", {"我 wo3", "喜歡 xi3 huan5", "學習 xue2 xi2", "中文 Zhong1 wen2"}},
+        SegmentCase{"我喜欢学习中文",
+                    {"我 wo3", "喜欢 xi3 huan5", "学习 xue2 xi2", "中文 Zhong1 wen2"}},
+        SegmentCase{"我喜歡學習中文",
+                    {"我 wo3", "喜歡 xi3 huan5", "學習 xue2 xi2", "中文 Zhong1 wen2"}},
         // Longest match first would take 研究生 and leave 命 on its own.
         SegmentCase{"研究生命起源", {"研究 yan2 jiu1", "生命 sheng1 ming4", "起源 qi3 yuan2"}},
         SegmentCase{"研究生", {"研究生 yan2 jiu1 sheng1"}},
