@@ -15,7 +15,7 @@ inline std::string fixture_path() {
 
 // Writes `bytes` to a file of its own in the test's scratch folder and returns its path.
 inline std::string scratch_file(const std::string& name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + "ravelin_words_" + name;
+  std::string path = ::testing::TempDir() + "ravelin_words_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -23,6 +23,7 @@ inline std::string scratch_file(const std::string& name, const std::string& byte
 // Entries as "SIMPLIFIED PINYIN", which tells them apart in the fixture.
 inline std::vector<std::string> listed(const std::vector<WordEntry>& entries) {
   std::vector<std::string> lines;
+  lines.reserve(entries.size());
   for (const WordEntry& entry : entries) {
     lines.push_back(entry.simplified + " " + entry.pinyin);
   }
