@@ -67,16 +67,18 @@ class WordDictionary {
   // words made with a character, most frequent first.
   WordMatches find_containing(std::string_view chinese, std::size_t limit) const;
 
-  // Entries with a definition that holds `words` as whole words (letter case ignored; a word
-  // ends where letters and digits do). First those with a definition that is `words` itself,
-  // apart from a leading "to ", "a ", "an " or "the " and notes in brackets ("to eat",
-  // "library (computing)"), then the others; each kind most frequent first.
+  // Entries with a definition that holds `words` as whole words, together and in their order
+  // (letter case ignored, blanks in `words` taken as one; a word ends where letters and digits
+  // do). First those with a definition that is `words` itself, apart from a leading "to ", "a ",
+  // "an " or "the " and notes in brackets ("to eat", "library (computing)"), then the others;
+  // each kind most frequent first.
   WordMatches find_english(std::string_view words, std::size_t limit) const;
 
   // `chinese` split into dictionary words, in order: the split whose words are the most
   // probable by their frequencies (each word's probability (frequency + 1) / the sum of all
-  // frequencies; a character outside the dictionary stands alone at a heavy cost). Each word
-  // comes with its most frequent entry, or with all its entries when `all_entries`.
+  // frequencies; a character outside the dictionary stands alone at a heavy cost, a run of Latin
+  // letters and digits as one piece). Each word comes with its most frequent entry, or with all
+  // its entries when `all_entries`. Not greedy: 研究生命 is 研究 生命, not 研究生 命.
   Segmentation segment(std::string_view chinese, bool all_entries) const;
 
  private:

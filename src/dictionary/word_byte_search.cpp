@@ -1,4 +1,4 @@
-#include "dictionary/word_search.h"
+#include "dictionary/word_byte_search.h"
 
 #include <cstring>
 
