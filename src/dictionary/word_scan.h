@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "dictionary/word_dictionary.h"
 #include "dictionary/word_byte_search.h"
+#include "dictionary/word_dictionary.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
