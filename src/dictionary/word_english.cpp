@@ -75,14 +75,20 @@ class EnglishMatcher {
   const ByteSearch& search() const { return search_; }
 
   // Looks only at the definitions where the words stand whole.
+  // Whether the words found at `at` stand whole there.
+  bool whole_at(std::string_view text, std::size_t at) const {
+    const std::size_t after = at + length_;
+    return (at == 0 || !is_word_byte(text[at - 1])) &&
+           (after >= text.size() || !is_word_byte(text[after]));
+  }
+
   EnglishMatch match(std::string_view definitions) {
     EnglishMatch match = EnglishMatch::none;
     for (std::size_t from = 0;;) {
       const std::size_t at = search_.find(definitions, from);
       if (at == ByteSearch::npos) return match;
       const std::size_t after = at + length_;
-      if ((at > 0 && is_word_byte(definitions[at - 1])) ||
-          (after < definitions.size() && is_word_byte(definitions[after]))) {
+      if (!whole_at(definitions, at)) {
         from = at + 1;
         continue;
       }
@@ -113,7 +119,9 @@ WordMatches WordDictionary::find_english(std::string_view words, std::size_t lim
   if (query.empty()) return exact.take(file_.error());
   EnglishMatcher matcher(query);
   std::string error = file_.each_block([&](std::string_view block) {
-    each_hit_entry(block, matcher.search(), [&](const EntryView& entry) {
+    // Most hits of a short word are inside longer words: turned down before their line is read.
+    const auto whole = [&](std::size_t at) { return matcher.whole_at(block, at); };
+    each_hit_entry(block, matcher.search(), whole, [&](const EntryView& entry) {
       switch (matcher.match(entry.definitions)) {
         case EnglishMatch::exact:
           exact.add(entry);
