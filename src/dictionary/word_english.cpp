@@ -74,7 +74,6 @@ class EnglishMatcher {
 
   const ByteSearch& search() const { return search_; }
 
-  // Looks only at the definitions where the words stand whole.
   // Whether the words found at `at` stand whole there.
   bool whole_at(std::string_view text, std::size_t at) const {
     const std::size_t after = at + length_;
@@ -82,6 +81,7 @@ class EnglishMatcher {
            (after >= text.size() || !is_word_byte(text[after]));
   }
 
+  // Looks only at the definitions where the words stand whole.
   EnglishMatch match(std::string_view definitions) {
     EnglishMatch match = EnglishMatch::none;
     for (std::size_t from = 0;;) {
