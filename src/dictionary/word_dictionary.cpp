@@ -1,0 +1,100 @@
+#include "dictionary/word_dictionary.h"
+
+#include <algorithm>
+
+#include "dictionary/word_scan.h"
+#include "dictionary/word_text.h"
+
+namespace ravelin {
+namespace {
+
+// One item of a reading against one syllable of the query: the letters in any case and a tone
+// digit, equal to the query's tone when it gives one.
+bool syllable_matches(std::string_view item, const QuerySyllable& syllable) {
+  if (item.size() != syllable.letters.size() + 1) return false;
+  const char digit = item.back();
+  if (digit < '1' || digit > '5') return false;
+  if (syllable.tone != kAnyTone && digit - '0' != syllable.tone) return false;
+  for (std::size_t i = 0; i < syllable.letters.size(); ++i) {
+    if (ascii_lower(item[i]) != syllable.letters[i]) return false;
+  }
+  return true;
+}
+
+bool reading_matches(std::string_view reading, const SyllableSplit& split) {
+  std::size_t index = 0;
+  for (std::size_t start = 0; start <= reading.size(); ++index) {
+    const std::size_t end = std::min(reading.find(' ', start), reading.size());
+    if (index == split.size() ||
+        !syllable_matches(reading.substr(start, end - start), split[index])) {
+      return false;
+    }
+    start = end + 1;
+  }
+  return index == split.size();
+}
+
+// What every matching reading starts with: a tab (the field's start) and the letters that the
+// first syllables of all splits share, with the tone digit when all of them agree on it.
+std::string pinyin_needle(const PinyinWord& word) {
+  const QuerySyllable& first = word.splits.front().front();
+  std::string_view shared = first.letters;
+  bool same_syllable = true;
+  for (const SyllableSplit& split : word.splits) {
+    const QuerySyllable& other = split.front();
+    same_syllable = same_syllable && other == first;
+    const auto [end, ignored] =
+        std::mismatch(shared.begin(), shared.end(), other.letters.begin(), other.letters.end());
+    shared = shared.substr(0, static_cast<std::size_t>(end - shared.begin()));
+  }
+  std::string needle = "\t" + std::string(shared);
+  if (same_syllable && first.tone != kAnyTone) needle += static_cast<char>('0' + first.tone);
+  return needle;
+}
+
+}  // namespace
+
+WordDictionary::WordDictionary(const std::string& path) : file_(path) {}
+
+WordMatches WordDictionary::find_pinyin(const PinyinWord& word, std::size_t limit) const {
+  MatchCollector matches(limit);
+  if (!word.is_pinyin()) return matches.take(file_.error());
+  const ByteSearch search(pinyin_needle(word), true);
+  std::string error = file_.each_block([&](std::string_view block) {
+    each_hit_entry(block, search, [&](const EntryView& entry) {
+      if (std::any_of(word.splits.begin(), word.splits.end(), [&](const SyllableSplit& split) {
+            return reading_matches(entry.pinyin, split);
+          })) {
+        matches.add(entry);
+      }
+    });
+  });
+  return matches.take(std::move(error));
+}
+
+WordMatches WordDictionary::find_headword(std::string_view chinese, std::size_t limit) const {
+  MatchCollector matches(limit);
+  const ByteSearch search(chinese, false);
+  std::string error = file_.each_block([&](std::string_view block) {
+    each_hit_entry(block, search, [&](const EntryView& entry) {
+      if (entry.simplified == chinese || entry.traditional == chinese) matches.add(entry);
+    });
+  });
+  return matches.take(std::move(error));
+}
+
+WordMatches WordDictionary::find_containing(std::string_view chinese, std::size_t limit) const {
+  MatchCollector matches(limit);
+  const ByteSearch search(chinese, false);
+  std::string error = file_.each_block([&](std::string_view block) {
+    each_hit_entry(block, search, [&](const EntryView& entry) {
+      const bool is_it = entry.simplified == chinese || entry.traditional == chinese;
+      const bool holds_it = entry.simplified.find(chinese) != std::string_view::npos ||
+                            entry.traditional.find(chinese) != std::string_view::npos;
+      if (holds_it && !is_it) matches.add(entry);
+    });
+  });
+  return matches.take(std::move(error));
+}
+
+}  // namespace ravelin

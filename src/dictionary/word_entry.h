@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelin {
+
+// One entry of the word file as it lies in a block of the file: views of its bytes, valid only
+// while the block is (during the call that hands it out).
+struct EntryView {
+  std::string_view simplified;
+  std::string_view traditional;
+  std::string_view pinyin;       // numbered syllables separated by blanks: "Zhong1 guo2"
+  std::uint64_t frequency = 0;   // a count in a corpus; 0 when unknown
+  std::string_view definitions;  // joined by "/"
+};
+
+// An entry kept in an answer: the same fields, copied.
+struct WordEntry {
+  std::string simplified;
+  std::string traditional;
+  std::string pinyin;
+  std::uint64_t frequency = 0;
+  std::string definitions;
+
+  static WordEntry from(const EntryView& view) {
+    return {std::string(view.simplified), std::string(view.traditional), std::string(view.pinyin),
+            view.frequency, std::string(view.definitions)};
+  }
+
+  bool operator==(const WordEntry&) const = default;
+};
+
+// The entry on one line of the word file (without its line end): five fields separated by
+// tabs, SIMPLIFIED TRADITIONAL PINYIN FREQUENCY DEFINITIONS. Nothing for a header line (one
+// starting with "#"), an empty line or a line without its five fields. A frequency that is not
+// a number counts as unknown.
+std::optional<EntryView> parse_entry(std::string_view line);
+
+// A frequency field's value: 0 when it is not a number, the largest value when it is too large.
+std::uint64_t frequency_of(std::string_view digits);
+
+// The definitions one by one: "China/Middle Kingdom" -> "China", "Middle Kingdom".
+std::vector<std::string_view> split_definitions(std::string_view definitions);
+
+// The line of `bytes` that holds position `at`, without its line end.
+std::string_view line_around(std::string_view bytes, std::size_t at);
+
+}  // namespace ravelin

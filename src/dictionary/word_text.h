@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// UTF-8 at the level the word dictionary needs: code points in and out, and character counts.
+namespace ravelin {
+
+// The code point at `at`, moving `at` past it; nothing (and `at` unchanged) when the bytes there
+// are not UTF-8.
+std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at);
+
+void append_code_point(std::string& text, char32_t code_point);
+
+// The length in bytes of the character at `at`: 1 for a byte that does not start UTF-8, so that
+// bad bytes are stepped over one at a time.
+std::size_t character_length(std::string_view text, std::size_t at);
+
+constexpr bool is_ascii_letter(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
+constexpr bool is_ascii_digit(char byte) {
+  return byte >= '0' && byte <= '9';
+}
+
+constexpr char ascii_lower(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+}  // namespace ravelin
