@@ -1,13 +1,20 @@
 #include "cli/command_line.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "cli/character_info.h"
+#include "cli/word_answers.h"
 #include "dictionary/character_listing.h"
 #include "dictionary/pinyin_spelling.h"
+#include "dictionary/word_text.h"
 #include "platform/encoding.h"
+#include "platform/terminal.h"
 #include "ravelin/version.h"
 
 namespace ravelin {
@@ -194,13 +201,84 @@ int list_all(const CommandLine& command, Writer& writer) {
   return listing.found ? kExitFound : kExitNotFound;
 }
 
+// The word answers' output: the writer, and the same message for a missing file.
+class WriterOutput : public AnswerOutput {
+ public:
+  explicit WriterOutput(Writer& writer) : writer_(writer) {}
+
+  void line(std::string_view utf8) override { writer_.line(utf8); }
+  void message(std::string_view utf8) override { writer_.message(utf8); }
+  void missing_file(const LookupOutcome& outcome) override {
+    writer_.message(missing_file_message(outcome));
+  }
+  bool ascii_json() const override { return writer_.gbk(); }
+
+ private:
+  Writer& writer_;
+};
+
+AnswerOptions answer_options(const CommandLine& command) {
+  AnswerOptions options;
+  options.limit = command.limit;
+  options.json = command.json;
+  options.colored =
+      use_color(command.color, terminal::is_terminal(STDOUT_FILENO), std::getenv("NO_COLOR"));
+  options.labelled = command.words.size() > 1;
+  return options;
+}
+
+// A syllable typed with capitals is the same syllable: the character files key it in lower
+// case.
+std::string lower_case(std::string word) {
+  for (char& byte : word) byte = ascii_lower(byte);
+  return word;
+}
+
+// -d, -i and -e: each word (for -e all of them) to the word dictionary.
+int answer_query(const CommandLine& command, Writer& writer) {
+  WriterOutput out(writer);
+  const AnswerOptions options = answer_options(command);
+  WordSource source(DataFolders::standard());
+  if (command.query == Query::english) {
+    AnswerOptions english = options;
+    english.labelled = false;
+    return answer_english(source, joined(command.words, " "), english, out);
+  }
+  int status = kExitFound;
+  for (const std::string& word : command.words) {
+    const int one = command.query == Query::info ? answer_character_info(source, word, options, out)
+                                                 : answer_definition(source, word, options, out);
+    if (one == kExitTrouble) return one;
+    status = std::max(status, one);
+  }
+  return status;
+}
+
 int look_up_words(const CommandLine& command, Writer& writer) {
   int status = kExitFound;
   const bool labelled = command.words.size() > 1;
   const DataFolders folders = DataFolders::standard();
+  WriterOutput out(writer);
+  const AnswerOptions options = answer_options(command);
+  WordSource source(folders);
   for (const std::string& word : command.words) {
+    const ClassifiedWord classified = classify_word(word);
+    if (classified.kind != WordKind::character_lookup) {
+      int one = kExitNotFound;
+      if (classified.kind == WordKind::pinyin) {
+        one = answer_pinyin(source, word, classified.pinyin, options, out);
+      } else if (classified.kind == WordKind::chinese) {
+        one = answer_chinese(source, word, options, out);
+      } else {
+        writer.message(classified.pinyin.error);
+      }
+      if (one == kExitTrouble) return one;
+      status = std::max(status, one);
+      continue;
+    }
     LookupOutcome missing;
-    const Answer answer = answer_word(folders, word, missing);
+    const Answer answer =
+        answer_word(folders, classified.pinyin.is_pinyin() ? lower_case(word) : word, missing);
     if (answer.missing != nullptr) {
       writer.message(missing_file_message(*answer.missing));
       return kExitTrouble;
@@ -234,7 +312,67 @@ int answer(const CommandLine& command, Writer& writer) {
     writer.line("ravelin " + std::string(kVersion));
     return kExitFound;
   }
-  return command.all ? list_all(command, writer) : look_up_words(command, writer);
+  if (command.all) return list_all(command, writer);
+  return command.query == Query::look_up ? look_up_words(command, writer)
+                                         : answer_query(command, writer);
+}
+
+}  // namespace
+
+namespace {
+
+// The option that chooses the query, for the message when two are given.
+std::string_view query_option(Query query) {
+  switch (query) {
+    case Query::define:
+      return "--define";
+    case Query::info:
+      return "--info";
+    case Query::english:
+      return "--english";
+    case Query::look_up:
+      break;
+  }
+  return "";
+}
+
+// "--limit"'s number: digits only, 0 for all.
+bool read_limit(std::string_view text, std::size_t& limit) {
+  if (text.empty() || text.size() > 9) return false;
+  std::size_t value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  limit = value;
+  return true;
+}
+
+bool read_color(std::string_view when, ColorChoice& color) {
+  if (when == "auto") {
+    color = ColorChoice::automatic;
+  } else if (when == "always") {
+    color = ColorChoice::always;
+  } else if (when == "never") {
+    color = ColorChoice::never;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// What is wrong with a command line whose options were all known; empty when nothing is.
+std::string usage_error(const CommandLine& command) {
+  if (command.all && command.query != Query::look_up) {
+    return "--all and " + std::string(query_option(command.query)) + " do not go together";
+  }
+  if (command.all && !command.words.empty())
+    return "--all lists every character and takes no words";
+  if (command.query == Query::english && command.words.empty()) {
+    return "--english takes the English words to look for";
+  }
+  if (!command.all && command.words.empty()) return "no word to look up";
+  return "";
 }
 
 }  // namespace
@@ -242,7 +380,18 @@ int answer(const CommandLine& command, Writer& writer) {
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine command;
   bool options_end = false;
-  for (const std::string& argument : arguments) {
+  const auto fail = [&command](std::string message) {
+    if (command.error.empty()) command.error = std::move(message);
+  };
+  const auto choose = [&](Query query) {
+    if (command.query != Query::look_up && command.query != query) {
+      fail(std::string(query_option(command.query)) + " and " + std::string(query_option(query)) +
+           " do not go together");
+    }
+    command.query = query;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (options_end || argument.size() < 2 || argument[0] != '-') {
       command.words.push_back(argument);
     } else if (argument == "--") {
@@ -255,17 +404,46 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       command.all = true;
     } else if (argument == "--json") {
       command.json = true;
-    } else if (command.error.empty()) {
-      command.error = "unknown option " + argument;
+    } else if (argument == "-d" || argument == "--define") {
+      choose(Query::define);
+    } else if (argument == "-i" || argument == "--info") {
+      choose(Query::info);
+    } else if (argument == "-e" || argument == "--english") {
+      choose(Query::english);
+    } else if (argument == "--limit" || argument.starts_with("--limit=")) {
+      const bool joined_value = argument != "--limit";
+      const bool has_value = joined_value || i + 1 < arguments.size();
+      const std::string_view value =
+          joined_value ? std::string_view(argument).substr(8)
+                       : (has_value ? std::string_view(arguments[++i]) : std::string_view());
+      if (!has_value || !read_limit(value, command.limit)) {
+        fail("--limit takes a number of entries (0 for all)");
+      }
+    } else if (argument == "--color") {
+      command.color = ColorChoice::always;
+    } else if (argument.starts_with("--color=")) {
+      if (!read_color(std::string_view(argument).substr(8), command.color)) {
+        fail("--color takes auto, always or never");
+      }
+    } else {
+      fail("unknown option " + argument);
     }
   }
   if (!command.error.empty() || command.help || command.version) return command;
-  if (command.all && !command.words.empty()) {
-    command.error = "--all lists every character and takes no words";
-  } else if (!command.all && command.words.empty()) {
-    command.error = "no word to look up";
-  }
+  command.error = usage_error(command);
   return command;
+}
+
+bool use_color(ColorChoice choice, bool output_is_terminal, const char* no_color) {
+  switch (choice) {
+    case ColorChoice::always:
+      return true;
+    case ColorChoice::never:
+      return false;
+    case ColorChoice::automatic:
+      break;
+  }
+  return output_is_terminal && (no_color == nullptr || *no_color == '\0');
 }
 
 int run_command_line(const std::vector<std::string>& arguments) {

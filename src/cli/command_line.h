@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,22 @@ inline constexpr int kExitFound = 0;
 inline constexpr int kExitNotFound = 1;  // some word found nothing
 inline constexpr int kExitTrouble = 2;   // a usage error, or a data file that does not open
 
+inline constexpr std::size_t kDefaultLimit = 20;  // entries shown per query
+
+// What the words ask: each looked up by its kind (pinyin, Chinese, a syllable or a character),
+// the entry view of each (-d), the details of each character (-i), or English (-e).
+enum class Query { look_up, define, info, english };
+
+enum class ColorChoice { automatic, always, never };
+
 struct CommandLine {
   bool help = false;
   bool version = false;
   bool all = false;
   bool json = false;
+  Query query = Query::look_up;
+  std::size_t limit = kDefaultLimit;  // entries per query; 0 for all
+  ColorChoice color = ColorChoice::automatic;
   std::vector<std::string> words;
   std::string error;  // a usage error; the rest is then of no use
 };
@@ -25,6 +37,10 @@ struct CommandLine {
 // The arguments after the program's name. Options may stand anywhere before "--"; everything
 // after it, and every argument not starting with "-" (a lone "-" too), is a word.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+// Whether the entries are coloured: always, never, or when standard output is a terminal and
+// NO_COLOR (`no_color`, null when unset) is unset or empty.
+bool use_color(ColorChoice choice, bool output_is_terminal, const char* no_color);
 
 // Answers the arguments on standard output, in the terminal's encoding, with messages on
 // standard error; returns the exit status.

@@ -60,4 +60,20 @@ LookupOutcome open_data_file(std::ifstream& file, std::string_view name,
   return outcome;
 }
 
+DataFilePath find_data_file(std::string_view name, const DataFolders& folders) {
+  DataFilePath found;
+  found.outcome.file_name = name;
+  for (const std::string& folder : folders.folders) {
+    const std::filesystem::path path = std::filesystem::path(folder) / std::string(name);
+    if (is_data_file(path)) {
+      found.outcome.file_opened = true;
+      found.outcome.folders_tried.clear();
+      found.path = path.string();
+      return found;
+    }
+    found.outcome.folders_tried.push_back(folder);
+  }
+  return found;
+}
+
 }  // namespace ravelin

@@ -13,6 +13,8 @@ inline constexpr std::string_view kToneFile = "Pinyin-cc_cedict-tone.dat";
 // The English glosses from Unihan: UTF-8, one line per character of the pinyin files, the
 // character, a tab and its gloss (empty where Unihan has none).
 inline constexpr std::string_view kGlossFile = "Pinyin-cc_cedict-gloss.txt";
+// Each character's radical, strokes and variants from Unihan: UTF-8, a line per character.
+inline constexpr std::string_view kInfoFile = "Pinyin-cc_cedict-info.txt";
 
 // The folders a data file is looked for in, in the order tried.
 struct DataFolders {
@@ -42,5 +44,14 @@ struct LookupOutcome {
 // file.
 LookupOutcome open_data_file(std::ifstream& file, std::string_view name,
                              const DataFolders& folders);
+
+// Where the data file `name` is: the path in the first of `folders` that holds it as a regular
+// file, for the readers that open their file themselves. The path is empty when none does.
+struct DataFilePath {
+  LookupOutcome outcome;
+  std::string path;
+};
+
+DataFilePath find_data_file(std::string_view name, const DataFolders& folders);
 
 }  // namespace ravelin

@@ -91,5 +91,21 @@ TEST_F(OpenDataFile, OnlyARegularFileIsADataFile) {
   EXPECT_EQ(contents(file), "second");
 }
 
+// The word file is opened by path: the path comes from the folders as the streams' files do.
+TEST_F(OpenDataFile, FindsThePathOfTheFirstRegularFile) {
+  std::filesystem::create_directories(data_.path() / "first" / std::string(kInfoFile));
+  DataFilePath found = find_data_file(kInfoFile, folders());
+  EXPECT_FALSE(found.outcome.file_opened);
+  EXPECT_TRUE(found.path.empty());
+  EXPECT_EQ(found.outcome.file_name, kInfoFile);
+  EXPECT_EQ(found.outcome.folders_tried, (std::vector<std::string>{first(), second()}));
+
+  data_.write_bytes(kInfoFile, "second", second());
+  found = find_data_file(kInfoFile, folders());
+  EXPECT_TRUE(found.outcome.file_opened);
+  EXPECT_TRUE(found.outcome.folders_tried.empty());
+  EXPECT_EQ(found.path, (std::filesystem::path(second()) / std::string(kInfoFile)).string());
+}
+
 }  // namespace
 }  // namespace ravelin

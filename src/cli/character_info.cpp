@@ -1,0 +1,171 @@
+#include "cli/character_info.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/command_line.h"
+#include "cli/entry_format.h"
+#include "dictionary/character_details.h"
+#include "dictionary/character_listing.h"
+#include "dictionary/pinyin_spelling.h"
+#include "dictionary/word_text.h"
+#include "platform/encoding.h"
+
+namespace ravelin {
+namespace {
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (const std::string& item : items) {
+    if (!text.empty()) text += separator;
+    text += item;
+  }
+  return text;
+}
+
+// What the data files say of one character.
+struct CharacterFacts {
+  std::vector<std::string> readings;
+  CharacterGloss gloss;
+  CharacterDetails details;
+  WordMatches words;
+};
+
+void write_plain(std::string_view character, const CharacterFacts& facts,
+                 const AnswerOptions& options, AnswerOutput& out) {
+  std::string first = painted(character, kHeadwordColor, options.colored);
+  if (!facts.readings.empty()) {
+    first += "  " + painted(joined(facts.readings, " "), kReadingColor, options.colored);
+  }
+  if (!facts.gloss.gloss.empty()) first += "  " + facts.gloss.gloss;
+  out.line(first);
+  if (facts.details.found) {
+    out.line("radical: " + facts.details.radical + " (" +
+             std::to_string(facts.details.radical_number) + ")");
+    out.line("strokes: " + std::to_string(facts.details.strokes));
+    if (!facts.details.simplified.empty()) {
+      out.line("simplified: " + joined(facts.details.simplified, " "));
+    }
+    if (!facts.details.traditional.empty()) {
+      out.line("traditional: " + joined(facts.details.traditional, " "));
+    }
+  }
+  const std::string gbk = gbk_code(character);
+  out.line("code: " + code_point_name(character) + (gbk.empty() ? "" : ", GBK " + gbk));
+  if (facts.words.total == 0) return;
+  out.line("words:");
+  for (const WordEntry& entry : facts.words.entries) out.line(entry_line(entry, options.colored));
+  const std::size_t more =
+      facts.words.total - std::min(facts.words.total, facts.words.entries.size());
+  if (more > 0) out.line(more_line(more));
+}
+
+Json json_of(std::string_view character, const CharacterFacts& facts) {
+  Json object;
+  object["character"] = std::string(character);
+  object["readings"] = facts.readings;
+  object["gloss"] = facts.gloss.gloss;
+  if (facts.details.found) {
+    object["radical"] = {{"number", facts.details.radical_number},
+                         {"character", facts.details.radical}};
+    object["strokes"] = facts.details.strokes;
+  } else {
+    object["radical"] = nullptr;
+    object["strokes"] = nullptr;
+  }
+  object["simplified"] = facts.details.simplified;
+  object["traditional"] = facts.details.traditional;
+  object["code_point"] = code_point_name(character);
+  const std::string gbk = gbk_code(character);
+  object["gbk"] = gbk.empty() ? Json(nullptr) : Json(gbk);
+  Json words = Json::array();
+  for (const WordEntry& entry : facts.words.entries) words.push_back(entry_json(entry));
+  object["words"] = std::move(words);
+  object["more_words"] =
+      facts.words.total - std::min(facts.words.total, facts.words.entries.size());
+  return object;
+}
+
+// One character's answer; the exit status.
+int answer_one(WordSource& source, std::string_view character, const AnswerOptions& options,
+               AnswerOutput& out) {
+  if (!is_chinese_character(character)) {
+    out.message("'" + std::string(character) + "' is not a Chinese character");
+    return kExitNotFound;
+  }
+  CharacterFacts facts;
+  const CharacterKeys keys = keys_of_character(source.folders(), kToneFile, character);
+  if (!keys.outcome.file_opened) {
+    out.missing_file(keys.outcome);
+    return kExitTrouble;
+  }
+  for (const std::string& key : keys.keys) facts.readings.push_back(reading_from_key(key));
+  facts.gloss = gloss_of_character(source.folders(), character);
+  if (!facts.gloss.outcome.file_opened) {
+    out.missing_file(facts.gloss.outcome);
+    return kExitTrouble;
+  }
+  facts.details = details_of_character(source.folders(), character);
+  if (!facts.details.outcome.file_opened) {
+    out.missing_file(facts.details.outcome);
+    return kExitTrouble;
+  }
+  const WordDictionary* dictionary = source.dictionary();
+  if (dictionary == nullptr) {
+    out.missing_file(source.missing());
+    return kExitTrouble;
+  }
+  facts.words = dictionary->find_containing(character, options.limit);
+  if (!facts.words.error.empty()) {
+    out.message(facts.words.error);
+    return kExitTrouble;
+  }
+  if (facts.readings.empty() && !facts.details.found && facts.words.total == 0) {
+    out.message("nothing found for " + std::string(character));
+    return kExitNotFound;
+  }
+  if (options.json) {
+    out.line(json_line(json_of(character, facts), out.ascii_json()));
+  } else {
+    write_plain(character, facts, options, out);
+  }
+  return kExitFound;
+}
+
+}  // namespace
+
+std::string code_point_name(std::string_view character) {
+  std::size_t at = 0;
+  const std::optional<char32_t> code_point = next_code_point(character, at);
+  if (!code_point) return "";
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*code_point));
+  return name;
+}
+
+std::string gbk_code(std::string_view character) {
+  const std::string bytes = utf8_to_gbk(character);
+  // A character outside code page 936 comes back as its UTF-8 bytes.
+  if (bytes.size() != 2 || bytes == character) return "";
+  char code[8];
+  std::snprintf(code, sizeof code, "%02X%02X", static_cast<unsigned char>(bytes[0]),
+                static_cast<unsigned char>(bytes[1]));
+  return code;
+}
+
+int answer_character_info(WordSource& source, std::string_view characters,
+                          const AnswerOptions& options, AnswerOutput& out) {
+  int status = kExitFound;
+  for (std::size_t at = 0; at < characters.size();) {
+    const std::size_t length = character_length(characters, at);
+    // A blank line between the plain answers of several characters.
+    if (at > 0 && !options.json) out.line("");
+    const int one = answer_one(source, characters.substr(at, length), options, out);
+    if (one == kExitTrouble) return one;
+    status = std::max(status, one);
+    at += length;
+  }
+  return status;
+}
+
+}  // namespace ravelin

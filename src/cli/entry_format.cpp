@@ -1,0 +1,59 @@
+#include "cli/entry_format.h"
+
+#include "dictionary/pinyin_syllables.h"
+
+namespace ravelin {
+
+std::string painted(std::string_view text, std::string_view color, bool colored) {
+  if (!colored) return std::string(text);
+  return std::string(color) + std::string(text) + std::string(kNoColor);
+}
+
+std::string joined_definitions(std::string_view definitions) {
+  std::string text;
+  for (std::string_view definition : split_definitions(definitions)) {
+    if (!text.empty()) text += "; ";
+    text += definition;
+  }
+  return text;
+}
+
+std::string entry_line(const WordEntry& entry, bool colored) {
+  std::string headword = entry.simplified;
+  if (entry.traditional != entry.simplified) headword += " (" + entry.traditional + ")";
+  return painted(headword, kHeadwordColor, colored) + "  " +
+         painted(marked_reading(entry.pinyin), kReadingColor, colored) + "  " +
+         joined_definitions(entry.definitions);
+}
+
+Json entry_json(const WordEntry& entry) {
+  Json object;
+  object["simplified"] = entry.simplified;
+  object["traditional"] = entry.traditional;
+  object["pinyin"] = entry.pinyin;
+  object["pinyin_marked"] = marked_reading(entry.pinyin);
+  Json definitions = Json::array();
+  for (std::string_view definition : split_definitions(entry.definitions)) {
+    definitions.push_back(std::string(definition));
+  }
+  object["definitions"] = std::move(definitions);
+  object["frequency"] = entry.frequency;
+  return object;
+}
+
+Json entry_json(std::string_view word, const WordEntry& entry) {
+  Json object;
+  object["word"] = std::string(word);
+  object.update(entry_json(entry));
+  return object;
+}
+
+std::string more_line(std::size_t more) {
+  return "... " + std::to_string(more) + " more (--limit 0 shows all)";
+}
+
+std::string json_line(const Json& object, bool ascii_only) {
+  return object.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
+}
+
+}  // namespace ravelin

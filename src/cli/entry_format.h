@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "dictionary/word_entry.h"
+
+// One dictionary entry as the command line writes it: a plain line, or a JSON object.
+namespace ravelin {
+
+using Json = nlohmann::ordered_json;
+
+// The escape sequences of colour on a terminal: a bold headword and a cyan reading.
+inline constexpr std::string_view kHeadwordColor = "\x1b[1m";
+inline constexpr std::string_view kReadingColor = "\x1b[36m";
+inline constexpr std::string_view kNoColor = "\x1b[0m";
+
+// `text` between `color` and the reset when `colored`, else as it is.
+std::string painted(std::string_view text, std::string_view color, bool colored);
+
+// "中国 (中國)  Zhōng guó  China; Middle Kingdom": the simplified headword, the traditional one
+// in brackets when it differs, the reading with tone marks and the definitions.
+std::string entry_line(const WordEntry& entry, bool colored);
+
+// The definitions as one text, joined by "; ".
+std::string joined_definitions(std::string_view definitions);
+
+// The entry's fields: simplified, traditional, pinyin (numbered), pinyin_marked, definitions (an
+// array) and frequency.
+Json entry_json(const WordEntry& entry);
+
+// The same after a first field "word" that names the query it answers.
+Json entry_json(std::string_view word, const WordEntry& entry);
+
+// The line after a listing cut short by the limit.
+std::string more_line(std::size_t more);
+
+// One JSON object on one line. On a GBK terminal it is plain ASCII, with \u escapes, which
+// reads the same in either encoding; bytes that are not UTF-8 become U+FFFD.
+std::string json_line(const Json& object, bool ascii_only);
+
+}  // namespace ravelin

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/command_line.h"
+#include "dictionary/data_files.h"
+#include "dictionary/pinyin_syllables.h"
+#include "dictionary/word_dictionary.h"
+
+// The command line's answers from the word dictionary: pinyin words, Chinese words and
+// sentences, English, and the entry view of any word. Each answer returns its exit status.
+namespace ravelin {
+
+// Where the answers go. The command line binds it to standard output and standard error in the
+// terminal's encoding; tests record it.
+class AnswerOutput {
+ public:
+  AnswerOutput() = default;
+  AnswerOutput(const AnswerOutput&) = delete;
+  AnswerOutput& operator=(const AnswerOutput&) = delete;
+  virtual ~AnswerOutput() = default;
+
+  virtual void line(std::string_view utf8) = 0;
+  // A message on standard error.
+  virtual void message(std::string_view utf8) = 0;
+  // The message for a data file that is in none of the folders.
+  virtual void missing_file(const LookupOutcome& outcome) = 0;
+  // Whether JSON must be plain ASCII (a GBK terminal).
+  virtual bool ascii_json() const = 0;
+};
+
+struct AnswerOptions {
+  std::size_t limit = kDefaultLimit;  // entries per query; 0 for all
+  bool json = false;
+  bool colored = false;
+  bool labelled = false;  // each plain line starts with the word and a tab
+};
+
+// The word dictionary in the data folders, opened at the first question and kept for the others.
+class WordSource {
+ public:
+  explicit WordSource(DataFolders folders) : folders_(std::move(folders)) {}
+
+  const DataFolders& folders() const { return folders_; }
+  // The dictionary, or null when its file opens nowhere (missing() then says where it looked).
+  const WordDictionary* dictionary();
+  const LookupOutcome& missing() const { return missing_; }
+
+ private:
+  DataFolders folders_;
+  std::optional<WordDictionary> dictionary_;
+  LookupOutcome missing_;
+};
+
+// What a word given on the command line asks for.
+enum class WordKind {
+  character_lookup,  // a syllable or a character: the character files' answer
+  pinyin,            // a word of two or more syllables
+  chinese,           // Chinese text: a word or a sentence
+  not_pinyin,        // none of these
+};
+
+struct ClassifiedWord {
+  WordKind kind = WordKind::not_pinyin;
+  PinyinWord pinyin;  // the word read as pinyin, with the reason when it is not
+};
+
+// A word that is neither pinyin nor Chinese but no longer than a key of the character files is a
+// character lookup as typed, as it always was; a longer one is not pinyin.
+ClassifiedWord classify_word(std::string_view word);
+
+// Whether `text` holds a Chinese character.
+bool holds_chinese(std::string_view text);
+
+// The entries read as the pinyin word, most frequent first.
+int answer_pinyin(WordSource& source, std::string_view word, const PinyinWord& pinyin,
+                  const AnswerOptions& options, AnswerOutput& out);
+
+// The entries of a Chinese headword; for text that is none, its words in order, each with its
+// most frequent entry.
+int answer_chinese(WordSource& source, std::string_view text, const AnswerOptions& options,
+                   AnswerOutput& out);
+
+// The entry view of any word: a Chinese word's entries and then the words that contain it, or
+// the entries of a word of pinyin, a single syllable too.
+int answer_definition(WordSource& source, std::string_view word, const AnswerOptions& options,
+                      AnswerOutput& out);
+
+// The entries whose definitions hold the English words.
+int answer_english(WordSource& source, std::string_view words, const AnswerOptions& options,
+                   AnswerOutput& out);
+
+}  // namespace ravelin
