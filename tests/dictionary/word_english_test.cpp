@@ -60,5 +60,18 @@ TEST(EnglishQuery, KeepsTheLimitAcrossBothKinds) {
   EXPECT_EQ(life.total, 3U);
 }
 
+// Close senses share a definition, joined by "; ": each one counts as a definition of its own.
+TEST(EnglishQuery, TakesEachSenseOfADefinitionAsExact) {
+  const WordDictionary dictionary(
+      scratch_file("senses.txt",
+                   "吃饭\t吃飯\tchi1 fan4\t20000\tto have a meal/to eat\n"
+                   "餐\t餐\tcan1\t15000\tmeal; to eat a meal\n"
+                   "吃\t吃\tchi1\t10000\tto consume; to eat/to eat at (a cafeteria etc)\n"
+                   "吃食\t吃食\tchi1 shi2\t9000\tto eat; to feed (of animals)\n"));
+  const WordMatches eat = dictionary.find_english("eat", 0);
+  EXPECT_EQ(listed(eat.entries),
+            (std::vector<std::string>{"吃饭 chi1 fan4", "吃 chi1", "吃食 chi1 shi2", "餐 can1"}));
+}
+
 }  // namespace
 }  // namespace ravelin
