@@ -35,6 +35,16 @@ CommandLine flags(bool help, bool version, bool all, bool json) {
   return command;
 }
 
+CommandLine query(Query kind, std::vector<std::string> words, std::size_t limit = kDefaultLimit,
+                  ColorChoice color = ColorChoice::automatic) {
+  CommandLine command;
+  command.query = kind;
+  command.words = std::move(words);
+  command.limit = limit;
+  command.color = color;
+  return command;
+}
+
 CommandLine error(const char* message) {
   CommandLine command;
   command.error = message;
@@ -53,6 +63,9 @@ TEST_P(ParsedArguments, AreReadAsTheUserMeantThem) {
   EXPECT_EQ(parsed.all, expected.all);
   EXPECT_EQ(parsed.json, expected.json);
   EXPECT_EQ(parsed.words, expected.words);
+  EXPECT_EQ(parsed.query, expected.query);
+  EXPECT_EQ(parsed.limit, expected.limit);
+  EXPECT_EQ(parsed.color, expected.color);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,8 +93,79 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"nothing_after_double_dash", {"--"}, error("no word to look up")},
         Arguments{"all_with_words",
                   {"--all", "ba"},
-                  error("--all lists every character and takes no words")}),
+                  error("--all lists every character and takes no words")},
+        Arguments{"define", {"-d", "好", "ba"}, query(Query::define, {"好", "ba"})},
+        Arguments{"long_define", {"好", "--define"}, query(Query::define, {"好"})},
+        Arguments{"info", {"-i", "好"}, query(Query::info, {"好"})},
+        Arguments{"long_info", {"--info", "好人"}, query(Query::info, {"好人"})},
+        Arguments{"english", {"-e", "to", "eat"}, query(Query::english, {"to", "eat"})},
+        Arguments{"long_english", {"--english", "library"}, query(Query::english, {"library"})},
+        Arguments{"same_query_twice", {"-e", "eat", "-e"}, query(Query::english, {"eat"})},
+        Arguments{"limit", {"--limit", "5", "zhongguo"}, query(Query::look_up, {"zhongguo"}, 5)},
+        Arguments{"limit_joined", {"--limit=0", "-e", "eat"}, query(Query::english, {"eat"}, 0)},
+        Arguments{"color_always",
+                  {"--color=always", "zhongguo"},
+                  query(Query::look_up, {"zhongguo"}, kDefaultLimit, ColorChoice::always)},
+        Arguments{"color_bare",
+                  {"--color", "zhongguo"},
+                  query(Query::look_up, {"zhongguo"}, kDefaultLimit, ColorChoice::always)},
+        Arguments{"color_never",
+                  {"--color=never", "--color=auto", "ba"},
+                  query(Query::look_up, {"ba"}, kDefaultLimit, ColorChoice::automatic)},
+        Arguments{"limit_without_number",
+                  {"zhongguo", "--limit"},
+                  error("--limit takes a number of entries (0 for all)")},
+        Arguments{"limit_not_a_number",
+                  {"--limit", "many", "zhongguo"},
+                  error("--limit takes a number of entries (0 for all)")},
+        Arguments{"limit_negative",
+                  {"--limit=-1", "zhongguo"},
+                  error("--limit takes a number of entries (0 for all)")},
+        Arguments{"limit_too_large",
+                  {"--limit", "99999999999999999999", "ba"},
+                  error("--limit takes a number of entries (0 for all)")},
+        Arguments{"color_unknown",
+                  {"--color=sometimes", "ba"},
+                  error("--color takes auto, always or never")},
+        Arguments{"english_without_words",
+                  {"-e", "--json"},
+                  error("--english takes the English words to look for")},
+        Arguments{"define_without_words", {"-d"}, error("no word to look up")},
+        Arguments{
+            "two_queries", {"-d", "-i", "好"}, error("--define and --info do not go together")},
+        Arguments{
+            "query_with_all", {"--all", "-e"}, error("--all and --english do not go together")},
+        Arguments{"query_after_double_dash", {"--", "-e", "eat"}, words({"-e", "eat"})}),
     [](const ::testing::TestParamInfo<Arguments>& info) { return std::string(info.param.name); });
+
+struct ColorCase {
+  const char* name;
+  ColorChoice choice;
+  bool terminal;
+  const char* no_color;
+  bool colored;
+};
+
+void PrintTo(const ColorCase& color, std::ostream* out) {
+  *out << color.name;
+}
+
+class ColorChoices : public ::testing::TestWithParam<ColorCase> {};
+
+TEST_P(ColorChoices, ColourOnlyATerminalUnlessAskedOtherwise) {
+  const ColorCase& color = GetParam();
+  EXPECT_EQ(use_color(color.choice, color.terminal, color.no_color), color.colored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColorChoices,
+    ::testing::Values(ColorCase{"terminal", ColorChoice::automatic, true, nullptr, true},
+                      ColorCase{"pipe", ColorChoice::automatic, false, nullptr, false},
+                      ColorCase{"no_color", ColorChoice::automatic, true, "1", false},
+                      ColorCase{"empty_no_color", ColorChoice::automatic, true, "", true},
+                      ColorCase{"always_in_a_pipe", ColorChoice::always, false, "1", true},
+                      ColorCase{"never_on_a_terminal", ColorChoice::never, true, nullptr, false}),
+    [](const ::testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ravelin

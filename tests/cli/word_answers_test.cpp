@@ -1,0 +1,186 @@
+#include "cli/word_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/entry_format.h"
+#include "support/data_folder.h"
+
+namespace ravelin {
+namespace {
+
+// What an answer wrote, without a terminal.
+class RecordedOutput : public AnswerOutput {
+ public:
+  void line(std::string_view utf8) override { lines.emplace_back(utf8); }
+  void message(std::string_view utf8) override { messages.emplace_back(utf8); }
+  void missing_file(const LookupOutcome& outcome) override {
+    messages.push_back("missing " + std::string(outcome.file_name));
+  }
+  bool ascii_json() const override { return false; }
+
+  std::vector<std::string> lines;
+  std::vector<std::string> messages;
+};
+
+using Lines = std::vector<std::string>;
+
+// The fixture dictionary as the word file of a data folder.
+class WordAnswers : public ::testing::Test {
+ protected:
+  WordAnswers() {
+    std::ifstream fixture(std::string(RAVELIN_WORD_FIXTURES) + "/words.txt", std::ios::binary);
+    data_.write_bytes(kWordFile, std::string(std::istreambuf_iterator<char>(fixture), {}));
+  }
+
+  WordSource source() const { return WordSource(DataFolders{{data_.path().string()}}); }
+
+  testing::DataFolder data_;
+  RecordedOutput out_;
+  AnswerOptions options_;
+};
+
+TEST_F(WordAnswers, ChineseWordsListTheirEntries) {
+  WordSource words = source();
+  EXPECT_EQ(answer_chinese(words, "中國", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines, Lines{"中国 (中國)  Zhōng guó  China; Middle Kingdom"});
+  EXPECT_TRUE(out_.messages.empty());
+}
+
+TEST_F(WordAnswers, TextThatIsNoEntryIsReadWordByWord) {
+  WordSource words = source();
+  EXPECT_EQ(answer_chinese(words, "我喜欢学习中文", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines, (Lines{"我  wǒ  I; me; my", "喜欢 (喜歡)  xǐ huan  to like; to be fond of",
+                               "学习 (學習)  xué xí  to learn; to study",
+                               "中文  Zhōng wén  Chinese language"}));
+}
+
+TEST_F(WordAnswers, TheLimitEndsWithHowManyMore) {
+  WordSource words = source();
+  options_.limit = 1;
+  EXPECT_EQ(answer_definition(words, "hao", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines, (Lines{"好  hǎo  good; well; proper; easy to; very",
+                               "... 2 more (--limit 0 shows all)"}));
+}
+
+TEST_F(WordAnswers, TheEntryViewAddsTheWordsThatContainIt) {
+  WordSource words = source();
+  options_.labelled = true;
+  EXPECT_EQ(answer_definition(words, "好", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines, (Lines{"好\t好  hǎo  good; well; proper; easy to; very",
+                               "好\t好  hào  to be fond of; to have a tendency to",
+                               "好\twords with 好:", "好\t你好  nǐ hǎo  hello; hi",
+                               "好\t好吃  hǎo chī  tasty; delicious"}));
+}
+
+TEST_F(WordAnswers, PinyinWordsAndEnglishFindTheirEntries) {
+  WordSource words = source();
+  EXPECT_EQ(answer_pinyin(words, "xi'an", parse_pinyin("xi'an"), options_, out_), kExitFound);
+  ASSERT_FALSE(out_.lines.empty());
+  EXPECT_TRUE(out_.lines.front().starts_with("西安  Xī ān  Xi'an")) << out_.lines.front();
+  out_.lines.clear();
+  EXPECT_EQ(answer_english(words, "library", options_, out_), kExitFound);
+  ASSERT_FALSE(out_.lines.empty());
+  EXPECT_TRUE(out_.lines.front().starts_with("图书馆 (圖書館)")) << out_.lines.front();
+}
+
+TEST_F(WordAnswers, NothingFoundIsAMessageAndStatusOne) {
+  WordSource words = source();
+  EXPECT_EQ(answer_pinyin(words, "nüren", parse_pinyin("nüren"), options_, out_), kExitNotFound);
+  EXPECT_EQ(answer_english(words, "spaceship", options_, out_), kExitNotFound);
+  EXPECT_EQ(answer_definition(words, "zhongguox", options_, out_), kExitNotFound);
+  EXPECT_TRUE(out_.lines.empty());
+  ASSERT_EQ(out_.messages.size(), 3U);
+  EXPECT_EQ(out_.messages[0], "nothing found for nüren");
+  EXPECT_EQ(out_.messages[1], "nothing found for spaceship");
+  EXPECT_TRUE(out_.messages[2].starts_with("'zhongguox' is not pinyin: ")) << out_.messages[2];
+}
+
+TEST_F(WordAnswers, ColourMarksTheHeadwordAndTheReading) {
+  WordSource words = source();
+  options_.colored = true;
+  EXPECT_EQ(answer_chinese(words, "中文", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines, Lines{"\x1b[1m中文\x1b[0m  \x1b[36mZhōng wén\x1b[0m  Chinese language"});
+}
+
+TEST_F(WordAnswers, JsonIsOneObjectPerEntryOrPerWordOfText) {
+  WordSource words = source();
+  options_.json = true;
+  options_.limit = 1;
+  EXPECT_EQ(answer_english(words, "eat", options_, out_), kExitFound);
+  EXPECT_EQ(answer_chinese(words, "研究生命", options_, out_), kExitFound);
+  ASSERT_EQ(out_.lines.size(), 4U);
+  const Json eat = Json::parse(out_.lines[0]);
+  EXPECT_EQ(eat["word"], "eat");
+  EXPECT_EQ(eat["simplified"], "吃");
+  EXPECT_EQ(eat["traditional"], "吃");
+  EXPECT_EQ(eat["pinyin"], "chi1");
+  EXPECT_EQ(eat["pinyin_marked"], "chī");
+  EXPECT_EQ(eat["definitions"],
+            Json::array({"to eat", "to consume", "to eat at (a cafeteria etc)"}));
+  EXPECT_EQ(eat["frequency"], 20000);
+  EXPECT_EQ(Json::parse(out_.lines[1]), Json::parse(R"({"word":"eat","more":2})"));
+  const Json study = Json::parse(out_.lines[2]);
+  EXPECT_EQ(study["text"], "研究");
+  EXPECT_EQ(study["entries"][0]["pinyin"], "yan2 jiu1");
+  EXPECT_EQ(Json::parse(out_.lines[3])["text"], "生命");
+}
+
+TEST_F(WordAnswers, AMissingWordFileIsTrouble) {
+  WordSource nowhere(DataFolders{{(data_.path() / "empty").string()}});
+  EXPECT_EQ(answer_chinese(nowhere, "中国", options_, out_), kExitTrouble);
+  EXPECT_EQ(out_.messages, Lines{"missing cedict-words.txt"});
+  EXPECT_TRUE(out_.lines.empty());
+}
+
+struct Classification {
+  const char* word;
+  WordKind kind;
+};
+
+void PrintTo(const Classification& classification, std::ostream* out) {
+  *out << classification.word;
+}
+
+class WordKinds : public ::testing::TestWithParam<Classification> {};
+
+TEST_P(WordKinds, SendEachWordToItsAnswer) {
+  EXPECT_EQ(classify_word(GetParam().word).kind, GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordKinds,
+                         ::testing::Values(Classification{"ba", WordKind::character_lookup},
+                                           Classification{"Ba", WordKind::character_lookup},
+                                           Classification{"lǜ", WordKind::character_lookup},
+                                           Classification{"xian", WordKind::character_lookup},
+                                           Classification{"好", WordKind::character_lookup},
+                                           Classification{"qqq", WordKind::character_lookup},
+                                           Classification{"b\xFF", WordKind::character_lookup},
+                                           Classification{"xi'an", WordKind::pinyin},
+                                           Classification{"zhongguo", WordKind::pinyin},
+                                           Classification{"zhong1guo2", WordKind::pinyin},
+                                           Classification{"zhōngguó", WordKind::pinyin},
+                                           Classification{"zhong guo", WordKind::pinyin},
+                                           Classification{"中国", WordKind::chinese},
+                                           Classification{"我喜欢学习中文", WordKind::chinese},
+                                           Classification{"中文abc", WordKind::chinese},
+                                           Classification{"zhongguox", WordKind::not_pinyin},
+                                           Classification{"hello world", WordKind::not_pinyin}));
+
+TEST(EntryFormat, WritesTheTraditionalFormOnlyWhereItDiffers) {
+  const WordEntry same{"中文", "中文", "Zhong1 wen2", 9, "Chinese language/Chinese"};
+  const WordEntry differs{"绿", "綠", "lv4", 3, "green"};
+  EXPECT_EQ(entry_line(same, false), "中文  Zhōng wén  Chinese language; Chinese");
+  EXPECT_EQ(entry_line(differs, false), "绿 (綠)  lǜ  green");
+  EXPECT_EQ(more_line(35), "... 35 more (--limit 0 shows all)");
+}
+
+}  // namespace
+}  // namespace ravelin
