@@ -226,6 +226,7 @@ TEST_P(WordSearchAgreement, ListsWhatTheWordSearchLists) {
 INSTANTIATE_TEST_SUITE_P(Words, WordSearchAgreement,
                          ::testing::Values(SameAsWordSearch{"ba", {"ba"}, "ba"},
                                            SameAsWordSearch{"lv", {"lü"}, "lv"},
+                                           SameAsWordSearch{"xian", {"xian"}, "xian"},
                                            SameAsWordSearch{"all", {"--all"}, "all"},
                                            // Tone mode on; its message takes a key.
                                            SameAsWordSearch{"tone", {"bā"}, "tone  ba1"}),
@@ -279,6 +280,220 @@ TEST(CommandLine, JsonStaysValidInEitherEncoding) {
   const PipeRun broken = run_with_arguments({"--json", "b\xFF"}, kInput, {kUtf8}, kSourceData);
   EXPECT_EQ(exit_status(broken), 1);
   EXPECT_EQ(nlohmann::json::parse(broken.output)["word"], "b\uFFFD");
+}
+
+// The lines of a run's output, without their line ends.
+std::vector<std::string> lines_of(const std::string& output) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(output.substr(start, end - start));
+  }
+  return lines;
+}
+
+PipeRun run_words(const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& settings = {kUtf8}) {
+  return run_with_arguments(arguments, kInput, settings, kSourceData);
+}
+
+struct FirstEntry {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string first_line;  // the first line starts with this
+};
+
+void PrintTo(const FirstEntry& entry, std::ostream* out) {
+  *out << entry.name;
+}
+
+class WordQuery : public ::testing::TestWithParam<FirstEntry> {};
+
+TEST_P(WordQuery, ListsTheWordFirst) {
+  const PipeRun result = run_words(GetParam().arguments);
+  EXPECT_EQ(exit_status(result), 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  const std::vector<std::string> lines = lines_of(result.output);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().substr(0, GetParam().first_line.size()), GetParam().first_line);
+}
+
+const std::string kChina = "中国 (中國)  Zhōng guó  China";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordQuery,
+    ::testing::Values(FirstEntry{"joined", {"zhongguo"}, kChina},
+                      FirstEntry{"tone_digits", {"zhong1guo2"}, kChina},
+                      FirstEntry{"tone_marks", {"zhōngguó"}, kChina},
+                      FirstEntry{"blank_separated", {"zhong guo"}, kChina},
+                      FirstEntry{"capitals", {"ZhongGuo"}, kChina},
+                      FirstEntry{"chinese", {"中国"}, kChina},
+                      FirstEntry{"traditional", {"中國"}, kChina},
+                      FirstEntry{"apostrophe", {"xi'an"}, "西安  Xī ān  "},
+                      FirstEntry{"ambiguous_split", {"fangan"}, "方案  fāng àn  "},
+                      FirstEntry{
+                          "english", {"-e", "library"}, "图书馆 (圖書館)  tú shū guǎn  library"},
+                      FirstEntry{"english_phrase", {"-e", "to", "eat"}, "吃  chī  to eat"},
+                      FirstEntry{"define_syllable", {"-d", "hao3"}, "好  hǎo  good"},
+                      FirstEntry{"define_character", {"-d", "好"}, "好  hǎo  good"}),
+    [](const ::testing::TestParamInfo<FirstEntry>& info) { return std::string(info.param.name); });
+
+TEST(WordQueries, ASentenceIsReadWordByWord) {
+  const PipeRun result = run_words({"我喜欢学习中文"});
+  EXPECT_EQ(exit_status(result), 0) << result.errors;
+  const std::vector<std::string> lines = lines_of(result.output);
+  const std::vector<std::string> starts = {"我  wǒ  ", "喜欢 (喜歡)  xǐ huan  to like",
+                                           "学习 (學習)  xué xí  to learn",
+                                           "中文  Zhōng wén  Chinese"};
+  ASSERT_EQ(lines.size(), starts.size()) << result.output;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(lines[i].substr(0, starts[i].size()), starts[i]);
+  }
+}
+
+// Where a line starting with `start` stands among the first `count` lines; -1 when nowhere.
+int position_of(const std::vector<std::string>& lines, const std::string& start,
+                std::size_t count) {
+  for (std::size_t i = 0; i < std::min(count, lines.size()); ++i) {
+    if (lines[i].starts_with(start)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(WordQueries, EnglishRanksTheCommonWordsFirst) {
+  const std::vector<std::string> library = lines_of(run_words({"-e", "library"}).output);
+  EXPECT_NE(position_of(library, "图书馆 ", 3), -1) << library.front();
+  const std::vector<std::string> eat = lines_of(run_words({"-e", "eat"}).output);
+  EXPECT_NE(position_of(eat, "吃  chī  ", 2), -1) << eat.front();
+}
+
+TEST(WordQueries, CharacterDetails) {
+  const PipeRun result = run_words({"-i", "好"});
+  EXPECT_EQ(exit_status(result), 0) << result.errors;
+  const std::vector<std::string> lines = lines_of(result.output);
+  ASSERT_GE(lines.size(), 5U);
+  EXPECT_EQ(lines[0], "好  hāo hǎo hào  good, excellent, fine; well");
+  EXPECT_EQ(lines[1], "radical: 女 (38)");
+  EXPECT_EQ(lines[2], "strokes: 6");
+  EXPECT_EQ(lines[3], "code: U+597D, GBK BAC3");
+  EXPECT_EQ(lines[4], "words:");
+  EXPECT_EQ(lines[5].substr(0, 19), "好看  hǎo kàn  ") << "the most frequent word with 好";
+  // 你好 is rarer than fifty other words with 好 in the frequency list.
+  const std::vector<std::string> all = lines_of(run_words({"-i", "好", "--limit", "0"}).output);
+  EXPECT_NE(position_of(all, "你好  nǐ hǎo  hello", all.size()), -1);
+
+  const std::vector<std::string> country = lines_of(run_words({"-i", "國"}).output);
+  EXPECT_NE(position_of(country, "simplified: 国", 5), -1);
+}
+
+TEST(WordQueries, TheLimitSaysHowManyMore) {
+  const std::vector<std::string> all = lines_of(run_words({"--limit", "0", "-e", "eat"}).output);
+  const std::vector<std::string> two = lines_of(run_words({"-e", "eat", "--limit=2"}).output);
+  ASSERT_GT(all.size(), 3U);
+  ASSERT_EQ(two.size(), 3U);
+  EXPECT_EQ(two[0], all[0]);
+  EXPECT_EQ(two[1], all[1]);
+  EXPECT_EQ(two[2], "... " + std::to_string(all.size() - 2) + " more (--limit 0 shows all)");
+  const std::vector<std::string> standard = lines_of(run_words({"-e", "eat"}).output);
+  EXPECT_EQ(standard.size(), 21U);
+}
+
+TEST(WordQueries, JsonParsesForEveryQueryKind) {
+  const std::vector<std::vector<std::string>> queries = {
+      {"zhongguo"}, {"中国"},           {"我喜欢学习中文"}, {"-e", "library"},
+      {"-d", "好"}, {"-i", "好", "國"}, {"ba", "好"},       {"zhongguo", "中国", "xi'an"}};
+  for (const std::vector<std::string>& query : queries) {
+    std::vector<std::string> arguments = query;
+    arguments.emplace_back("--json");
+    const PipeRun result = run_words(arguments);
+    EXPECT_EQ(exit_status(result), 0) << query.front();
+    const std::vector<std::string> lines = lines_of(result.output);
+    ASSERT_FALSE(lines.empty()) << query.front();
+    for (const std::string& line : lines) {
+      EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
+  }
+  const nlohmann::json china =
+      nlohmann::json::parse(lines_of(run_words({"--json", "中国"}).output)[0]);
+  EXPECT_EQ(china["simplified"], "中国");
+  EXPECT_EQ(china["traditional"], "中國");
+  EXPECT_EQ(china["pinyin"], "Zhong1 guo2");
+  EXPECT_EQ(china["pinyin_marked"], "Zhōng guó");
+  EXPECT_EQ(china["definitions"][0], "China");
+  EXPECT_GT(china["frequency"].get<int>(), 0);
+  const nlohmann::json good = nlohmann::json::parse(run_words({"--json", "-i", "好"}).output);
+  EXPECT_EQ(good["radical"]["character"], "女");
+  EXPECT_EQ(good["strokes"], 6);
+  EXPECT_EQ(good["code_point"], "U+597D");
+  EXPECT_EQ(good["gbk"], "BAC3");
+}
+
+TEST(WordQueries, ColourOnlyWhereAskedOrOnATerminal) {
+  const std::string escape = "\x1b[";
+  EXPECT_EQ(run_words({"zhongguo"}).output.find(escape), std::string::npos);
+  EXPECT_EQ(run_words({"-i", "好"}).output.find(escape), std::string::npos);
+  EXPECT_NE(run_words({"--color=always", "zhongguo"}).output.find(escape), std::string::npos);
+  EXPECT_EQ(run_words({"--color=never", "zhongguo"}).output.find(escape), std::string::npos);
+
+  const std::string data = "RAVELIN_DATA_DIR=" + kSourceData;
+  TerminalProgram colored({kUtf8, data}, Output::terminal, {"zhongguo"});
+  EXPECT_TRUE(colored.wait_for("China"));
+  EXPECT_NE(colored.wait_for_exit(), -1);
+  EXPECT_NE(colored.output().find(escape), std::string::npos) << colored.output();
+  TerminalProgram plain({kUtf8, data, "NO_COLOR=1"}, Output::terminal, {"zhongguo"});
+  EXPECT_TRUE(plain.wait_for("China"));
+  EXPECT_NE(plain.wait_for_exit(), -1);
+  EXPECT_EQ(plain.output().find(escape), std::string::npos) << plain.output();
+}
+
+struct BadQuery {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string errors;  // standard error starts with this
+};
+
+void PrintTo(const BadQuery& query, std::ostream* out) {
+  *out << query.name;
+}
+
+class BadQueries : public ::testing::TestWithParam<BadQuery> {};
+
+TEST_P(BadQueries, SayWhatIsWrong) {
+  const PipeRun result = run_words(GetParam().arguments);
+  EXPECT_EQ(exit_status(result), GetParam().status);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors.substr(0, GetParam().errors.size()), GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadQueries,
+    ::testing::Values(
+        BadQuery{"not_pinyin",
+                 {"zhongguox"},
+                 1,
+                 "ravelin: 'zhongguox' is not pinyin: 'x' after 'zhongguo' is not a whole "
+                 "syllable\n"},
+        BadQuery{
+            "nothing_found", {"-e", "qwertyuiop"}, 1, "ravelin: nothing found for qwertyuiop\n"},
+        BadQuery{"not_a_character", {"-i", "a"}, 1, "ravelin: 'a' is not a Chinese character\n"},
+        BadQuery{"limit_without_number",
+                 {"--limit", "x", "ba"},
+                 2,
+                 "ravelin: --limit takes a number of entries (0 for all)\nUsage: ravelin "},
+        BadQuery{"english_without_words",
+                 {"-e"},
+                 2,
+                 "ravelin: --english takes the English words to look for\nUsage: ravelin "}),
+    [](const ::testing::TestParamInfo<BadQuery>& info) { return std::string(info.param.name); });
+
+TEST(WordQueries, AMissingWordFileNamesTheFoldersLookedIn) {
+  const EmptyFolder empty;
+  const PipeRun result =
+      run_with_arguments({"zhongguo"}, kInput, {kUtf8, kNoFallback}, empty.path());
+  EXPECT_EQ(exit_status(result), 2);
+  EXPECT_EQ(result.errors, "ravelin: cannot open the data file cedict-words.txt (looked in: " +
+                               empty.path() + ", /nonexistent)\n");
 }
 
 }  // namespace

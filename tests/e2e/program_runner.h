@@ -20,7 +20,8 @@ enum class Output { terminal, closed_pipe };
 class TerminalProgram {
  public:
   explicit TerminalProgram(const std::vector<std::string>& settings,
-                           Output output = Output::terminal);
+                           Output output = Output::terminal,
+                           const std::vector<std::string>& arguments = {});
   ~TerminalProgram();
   TerminalProgram(const TerminalProgram&) = delete;
   TerminalProgram& operator=(const TerminalProgram&) = delete;
