@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/program_runner.h"
+#include "platform/encoding.h"
 
 namespace ravelin::testing {
 namespace {
@@ -444,6 +445,19 @@ TEST(WordQueries, ColourOnlyWhereAskedOrOnATerminal) {
   EXPECT_TRUE(plain.wait_for("China"));
   EXPECT_NE(plain.wait_for_exit(), -1);
   EXPECT_EQ(plain.output().find(escape), std::string::npos) << plain.output();
+}
+
+// A GBK terminal types and reads the word answers in code page 936, JSON in ASCII.
+TEST(WordQueries, FollowTheTerminalsEncoding) {
+  const std::vector<std::string> gbk = {"RAVELIN_ENCODING=gbk"};
+  const PipeRun plain = run_words({utf8_to_gbk("中国")}, gbk);
+  EXPECT_EQ(exit_status(plain), 0) << plain.errors;
+  EXPECT_EQ(plain.output.substr(0, plain.output.find('\n')), utf8_to_gbk(kChina));
+  const PipeRun json = run_words({"--json", utf8_to_gbk("中国")}, gbk);
+  EXPECT_TRUE(std::all_of(json.output.begin(), json.output.end(), [](char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+  })) << json.output;
+  EXPECT_EQ(nlohmann::json::parse(lines_of(json.output).front())["traditional"], "中國");
 }
 
 struct BadQuery {
