@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
+
+#include "platform/input_file.h"
 
 // The state of the whole run. The process-wide settings are globals that every screen reads
 // and writes directly; the main-loop state is owned by the menu loop and handed to the screens
@@ -32,7 +33,7 @@ extern bool allin;          // the toneless lookup selects every record
 extern int cnt;             // shown to administrators after a lookup
 
 // The one stream through which each lookup reads a data file; closed between lookups.
-extern std::ifstream Pinyin;
+extern InputFile Pinyin;
 
 // The calculator's operands and the operators read after each of them.
 inline constexpr std::size_t kOperandCapacity = 10016;
