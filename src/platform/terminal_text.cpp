@@ -16,7 +16,7 @@ std::string printable_on_terminal(std::string_view utf8) {
     if (code_point < 0x20 || code_point == kDelete) {
       shown += '^';
       shown += static_cast<char>(code_point ^ 0x40U);  // ESC 0x1B -> '[', DEL 0x7F -> '?'
-    } else if (code_point >= 0x80 && code_point <= 0x9F) {
+    } else if (decoded.length == 0 || (code_point >= 0x80 && code_point <= 0x9F)) {
       append_utf8(shown, kReplacement);
     } else {
       shown.append(utf8.substr(0, length));
