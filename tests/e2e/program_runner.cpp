@@ -62,7 +62,8 @@ std::vector<std::string> pinned_environment(const std::vector<std::string>& sett
   return environment;
 }
 
-TerminalProgram::TerminalProgram(const std::vector<std::string>& settings) {
+TerminalProgram::TerminalProgram(const std::vector<std::string>& settings,
+                                 const std::vector<std::string>& arguments) {
   if (openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
   const std::vector<std::string> environment = pinned_environment(settings);
   pid_ = fork();
@@ -74,7 +75,7 @@ TerminalProgram::TerminalProgram(const std::vector<std::string>& settings) {
     dup2(terminal_, STDERR_FILENO);
     close(controller_);
     close(terminal_);
-    exec_program(environment);
+    exec_program(environment, arguments);
   }
 }
 

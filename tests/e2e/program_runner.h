@@ -12,10 +12,12 @@ namespace ravelin::testing {
 
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings);
 
-// The program on a pseudo-terminal, as a user at a terminal has it.
+// The program on a pseudo-terminal, as a user at a terminal has it, with `arguments` after its
+// name.
 class TerminalProgram {
  public:
-  explicit TerminalProgram(const std::vector<std::string>& settings);
+  explicit TerminalProgram(const std::vector<std::string>& settings,
+                           const std::vector<std::string>& arguments = {});
   ~TerminalProgram();
   TerminalProgram(const TerminalProgram&) = delete;
   TerminalProgram& operator=(const TerminalProgram&) = delete;
