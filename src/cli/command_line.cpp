@@ -52,7 +52,7 @@ constexpr std::string_view kHelp =
     "{\"word\":\"好\",...,\"readings\":[\"hāo\",\"hǎo\",\"hào\"],\"gloss\":...}\n"
     "\n"
     "Exit status: 0 when every word found something, 1 when a word found nothing, 2 for a usage\n"
-    "error or a data file that cannot be opened. See ravelin(1).\n";
+    "error or a data file that cannot be opened or read. See ravelin(1).\n";
 
 // Standard output and standard error in the terminal's encoding. The answers go out in large
 // writes, about kOutputSize bytes at a time, as they are made. Messages wait for the output
@@ -112,8 +112,7 @@ class Writer {
 
   void send() {
     if (output_.empty()) return;
-    if (!pipe_closed_ &&
-        std::fwrite(output_.data(), 1, output_.size(), stdout) != output_.size() &&
+    if (!pipe_closed_ && std::fwrite(output_.data(), 1, output_.size(), stdout) != output_.size() &&
         errno == EPIPE) {
       pipe_closed_ = true;
     }
@@ -139,8 +138,8 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 // "(looked in: ./ (is a folder), /usr/share/ravelin)".
 std::string missing_file_message(const LookupOutcome& outcome) {
   if (outcome.read_error != 0) {
-    return "cannot read the data file " + std::string(outcome.file_name) + " in " +
-           outcome.folder + ": " + std::strerror(outcome.read_error);
+    return "cannot read the data file " + std::string(outcome.file_name) + " in " + outcome.folder +
+           ": " + std::strerror(outcome.read_error);
   }
   std::vector<std::string> folders = outcome.folders_tried;
   for (std::size_t i = 0; i < folders.size() && i < outcome.reasons.size(); ++i) {

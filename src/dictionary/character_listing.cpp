@@ -79,8 +79,7 @@ CharacterListing list_characters(InputFile& file, const DataFolders& folders,
   const CharacterSink decode = [&sink](std::string_view characters) {
     sink(gbk_to_utf8(characters));
   };
-  const ScanResult result =
-      scan_records(file.stream(), utf8_to_gbk(query), select_all, decode);
+  const ScanResult result = scan_records(file.stream(), utf8_to_gbk(query), select_all, decode);
   check_reading(file, listing.outcome);
   file.close();
   listing.found = result.found;

@@ -140,9 +140,7 @@ ScanResult scan_records(std::istream& data, std::string_view query, bool select_
 
 ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
                         std::string& characters, std::size_t block_size) {
-  const CharacterSink append = [&characters](std::string_view piece) {
-    characters.append(piece);
-  };
+  const CharacterSink append = [&characters](std::string_view piece) { characters.append(piece); };
   return scan_records(data, query, select_all, append, block_size);
 }
 

@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DataFileStandIn, ::testing::ValuesIn(kStandIns),
 // A regular file whose reading fails: the kernel refuses to read unmapped memory.
 TEST_F(OpenDataFile, AReadErrorEndsTheStreamAndIsKept) {
   std::filesystem::create_directories(first());
-  std::filesystem::create_symlink("/proc/self/mem", std::filesystem::path(first()) /
-                                                        std::string(kToneFile));
+  std::filesystem::create_symlink("/proc/self/mem",
+                                  std::filesystem::path(first()) / std::string(kToneFile));
   InputFile file;
   LookupOutcome outcome = open_data_file(file, kToneFile, folders());
   ASSERT_TRUE(outcome.file_opened);

@@ -187,8 +187,8 @@ TEST(ScanRecordsOutputTest, GoesOutInPiecesOfWholeCharacters) {
   while (data.size() < 12 * kScanOutputSize) data += "ba B /\nma CC /\n";
   std::istringstream in(data);
   std::vector<std::string> pieces;
-  const ScanResult result = scan_records(
-      in, "", true, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+  const ScanResult result =
+      scan_records(in, "", true, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
   ASSERT_GE(pieces.size(), 3U);
   std::string whole;
   for (const std::string& piece : pieces) {

@@ -286,19 +286,22 @@ TEST_P(WordSearchStandIn, IsAMissingFileAndTheNextFolderIsTried) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WordSearchStandIn,
-    ::testing::Values(
-        StandIn{"folder",
-                [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
-        StandIn{"fifo",
-                [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-        StandIn{"link_to_dev_zero",
-                [](const std::filesystem::path& path) {
-                  std::filesystem::create_symlink("/dev/zero", path);
-                }},
-        StandIn{"link_to_dev_null",
-                [](const std::filesystem::path& path) {
-                  std::filesystem::create_symlink("/dev/null", path);
-                }}),
+    ::testing::Values(StandIn{"folder",
+                              [](const std::filesystem::path& path) {
+                                std::filesystem::create_directory(path);
+                              }},
+                      StandIn{"fifo",
+                              [](const std::filesystem::path& path) {
+                                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+                              }},
+                      StandIn{"link_to_dev_zero",
+                              [](const std::filesystem::path& path) {
+                                std::filesystem::create_symlink("/dev/zero", path);
+                              }},
+                      StandIn{"link_to_dev_null",
+                              [](const std::filesystem::path& path) {
+                                std::filesystem::create_symlink("/dev/null", path);
+                              }}),
     [](const ::testing::TestParamInfo<StandIn>& info) { return std::string(info.param.name); });
 
 // A record whose character sets the window title and clears the screen, as a hostile data file
@@ -311,8 +314,8 @@ TEST_F(WordSearchTest, ControlCharactersFromDataAreShownNotObeyedOnATerminal) {
     ScriptedConsole console(" ", "ba");
     console.on_terminal = on_terminal;
     run_script([&] { word_search_mode(console, state_); });
-    const std::string shown = on_terminal ? "^[]0;PWNED^G^[[2J^?\uFFFD B \n"
-                                          : "\x1b]0;PWNED\x07\x1b[2J\x7f\x9b B \n";
+    const std::string shown =
+        on_terminal ? "^[]0;PWNED^G^[[2J^?\uFFFD B \n" : "\x1b]0;PWNED\x07\x1b[2J\x7f\x9b B \n";
     EXPECT_NE(console.transcript().find("\n\n" + std::string(shown)), std::string::npos)
         << console.transcript();
   }
