@@ -227,6 +227,10 @@ PipeRun run_into_closed_pipe(bool ignore_sigpipe) {
   const int errors_fd = mkstemp(errors_path);
   if (errors_fd < 0) return run;
   const std::vector<std::string> environment = pinned_environment({kUtf8});
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
@@ -235,9 +239,6 @@ PipeRun run_into_closed_pipe(bool ignore_sigpipe) {
     close(output[0]);
     close(output[1]);
     if (chdir(kSourceData.c_str()) != 0) _exit(126);
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
     char all[] = "--all";
     char* argv[] = {const_cast<char*>(RAVELIN_BINARY), all, nullptr};
     execve(RAVELIN_BINARY, argv, envp.data());
