@@ -63,7 +63,8 @@ std::vector<std::string> pinned_environment(const std::vector<std::string>& sett
   return environment;
 }
 
-TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Output output) {
+TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Output output,
+                                 const std::vector<std::string>& arguments) {
   if (openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
   int output_pipe[2] = {-1, -1};
   if (output == Output::closed_pipe && pipe(output_pipe) != 0) return;
@@ -85,7 +86,7 @@ TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Outpu
     signal(SIGPIPE, SIG_DFL);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
-    exec_program(environment);
+    exec_program(environment, arguments);
   }
   for (int fd : output_pipe) {
     if (fd >= 0) close(fd);
