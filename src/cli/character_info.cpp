@@ -33,28 +33,32 @@ struct CharacterFacts {
 
 void write_plain(std::string_view character, const CharacterFacts& facts,
                  const AnswerOptions& options, AnswerOutput& out) {
+  const bool terminal = options.on_terminal;
   std::string first = painted(character, kHeadwordColor, options.colored);
   if (!facts.readings.empty()) {
-    first += "  " + painted(joined(facts.readings, " "), kReadingColor, options.colored);
+    first += "  " +
+             painted(shown(joined(facts.readings, " "), terminal), kReadingColor, options.colored);
   }
-  if (!facts.gloss.gloss.empty()) first += "  " + facts.gloss.gloss;
+  if (!facts.gloss.gloss.empty()) first += "  " + shown(facts.gloss.gloss, terminal);
   out.line(first);
   if (facts.details.found) {
-    out.line("radical: " + facts.details.radical + " (" +
+    out.line("radical: " + shown(facts.details.radical, terminal) + " (" +
              std::to_string(facts.details.radical_number) + ")");
     out.line("strokes: " + std::to_string(facts.details.strokes));
     if (!facts.details.simplified.empty()) {
-      out.line("simplified: " + joined(facts.details.simplified, " "));
+      out.line("simplified: " + shown(joined(facts.details.simplified, " "), terminal));
     }
     if (!facts.details.traditional.empty()) {
-      out.line("traditional: " + joined(facts.details.traditional, " "));
+      out.line("traditional: " + shown(joined(facts.details.traditional, " "), terminal));
     }
   }
   const std::string gbk = gbk_code(character);
   out.line("code: " + code_point_name(character) + (gbk.empty() ? "" : ", GBK " + gbk));
   if (facts.words.total == 0) return;
   out.line("words:");
-  for (const WordEntry& entry : facts.words.entries) out.line(entry_line(entry, options.colored));
+  for (const WordEntry& entry : facts.words.entries) {
+    out.line(entry_line(entry, options.colored, terminal));
+  }
   const std::size_t more =
       facts.words.total - std::min(facts.words.total, facts.words.entries.size());
   if (more > 0) out.line(more_line(more));

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <utility>
 
 #include "cli/character_info.h"
 #include "cli/word_answers.h"
@@ -14,7 +17,9 @@
 #include "dictionary/pinyin_spelling.h"
 #include "dictionary/word_text.h"
 #include "platform/encoding.h"
+#include "platform/input_file.h"
 #include "platform/terminal.h"
+#include "platform/terminal_text.h"
 #include "ravelin/version.h"
 
 namespace ravelin {
@@ -78,40 +83,78 @@ constexpr std::string_view kHelp =
     "{\"word\":\"好\",...,\"readings\":[\"hāo\",\"hǎo\",\"hào\"],\"gloss\":...}\n"
     "\n"
     "Exit status: 0 when every word found something, 1 when a word found nothing or is neither\n"
-    "pinyin nor Chinese, 2 for a usage error or a data file that cannot be opened. See\n"
+    "pinyin nor Chinese, 2 for a usage error or a data file that cannot be opened or read. See\n"
     "ravelin(1).\n";
 
-// Standard output and standard error in the terminal's encoding. Messages wait for the output
+// Standard output and standard error in the terminal's encoding. The answers go out in large
+// writes, about kOutputSize bytes at a time, as they are made. Messages wait for the output
 // written before them, so that the two keep their order on a terminal.
 class Writer {
  public:
-  explicit Writer(TerminalEncoding encoding) : encoding_(encoding) {}
+  explicit Writer(TerminalEncoding encoding)
+      : encoding_(encoding), on_terminal_(terminal::is_terminal(STDOUT_FILENO)) {}
 
   bool gbk() const { return encoding_ == TerminalEncoding::gbk; }
 
+  // Text of the program's own: words, separators, JSON punctuation.
+  void text(std::string_view utf8) {
+    if (gbk()) {
+      output_ += utf8_to_gbk(utf8);
+    } else {
+      output_ += utf8;
+    }
+    if (output_.size() >= kOutputSize) send();
+  }
+  // Text from a data file: on a terminal, its control characters are shown, not obeyed.
+  void data(std::string_view utf8) {
+    if (on_terminal_) {
+      text(printable_on_terminal(utf8));
+    } else {
+      text(utf8);
+    }
+  }
   void line(std::string_view utf8) {
-    write(stdout, utf8);
-    std::fputc('\n', stdout);
+    text(utf8);
+    text("\n");
   }
 
   void message(std::string_view utf8) { error_line("ravelin: " + std::string(utf8)); }
 
   void error_line(std::string_view utf8) {
+    send();
     std::fflush(stdout);
-    write(stderr, utf8);
+    const std::string bytes = gbk() ? utf8_to_gbk(utf8) : std::string(utf8);
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fputc('\n', stderr);
   }
 
   // Whatever went to standard output reached it.
-  bool finish() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
+  bool finish() {
+    send();
+    if (std::fflush(stdout) != 0 && errno == EPIPE) pipe_closed_ = true;
+    return !pipe_closed_ && std::ferror(stdout) == 0;
+  }
+
+  // The reader of standard output went away (when SIGPIPE is ignored; else it ends the
+  // program): as for grep or head, no message says so.
+  bool pipe_closed() const { return pipe_closed_; }
 
  private:
-  void write(std::FILE* stream, std::string_view utf8) const {
-    const std::string bytes = gbk() ? utf8_to_gbk(utf8) : std::string(utf8);
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  static constexpr std::size_t kOutputSize = std::size_t{64} * 1024;
+
+  void send() {
+    if (output_.empty()) return;
+    if (!pipe_closed_ && std::fwrite(output_.data(), 1, output_.size(), stdout) != output_.size() &&
+        errno == EPIPE) {
+      pipe_closed_ = true;
+    }
+    output_.clear();
   }
 
   TerminalEncoding encoding_;
+  bool on_terminal_;
+  bool pipe_closed_ = false;
+  std::string output_;
 };
 
 std::string joined(const std::vector<std::string>& items, std::string_view separator) {
@@ -123,109 +166,216 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
   return text;
 }
 
+// The folders looked in, each with what stood there when it was more than a missing file:
+// "(looked in: ./ (is a folder), /usr/share/ravelin)".
 std::string missing_file_message(const LookupOutcome& outcome) {
+  if (outcome.read_error != 0) {
+    return "cannot read the data file " + std::string(outcome.file_name) + " in " + outcome.folder +
+           ": " + std::strerror(outcome.read_error);
+  }
+  std::vector<std::string> folders = outcome.folders_tried;
+  for (std::size_t i = 0; i < folders.size() && i < outcome.reasons.size(); ++i) {
+    if (outcome.reasons[i] != kMissing) folders[i] += " (" + outcome.reasons[i] + ")";
+  }
   return "cannot open the data file " + std::string(outcome.file_name) +
-         " (looked in: " + joined(outcome.folders_tried, ", ") + ")";
-}
-
-// One word's answer: what the plain line and the JSON object are made of.
-struct Answer {
-  std::string key;  // what was looked up
-  std::string_view file;
-  const LookupOutcome* missing = nullptr;  // a data file that did not open
-  bool found = false;
-  std::vector<std::string> characters;
-  bool is_character = false;
-  std::vector<std::string> readings;
-  std::string gloss;
-};
-
-// Keeps the first data file that did not open.
-template <typename Result>
-bool opened(const Result& result, LookupOutcome& missing) {
-  if (result.outcome.file_opened) return true;
-  missing = result.outcome;
-  return false;
-}
-
-Answer answer_word(const DataFolders& folders, const std::string& word, LookupOutcome& missing) {
-  Answer answer;
-  if (is_chinese_character(word)) {
-    answer.is_character = true;
-    answer.key = word;
-    answer.file = kTonelessFile;
-    const CharacterListing listing = list_characters(folders, kTonelessFile, word, false);
-    const CharacterKeys keys = keys_of_character(folders, kToneFile, word);
-    const CharacterGloss gloss = gloss_of_character(folders, word);
-    if (!opened(listing, missing) || !opened(keys, missing) || !opened(gloss, missing)) {
-      answer.missing = &missing;
-      return answer;
-    }
-    answer.found = listing.found;
-    answer.characters = listing.characters();
-    for (const std::string& key : keys.keys) answer.readings.push_back(reading_from_key(key));
-    answer.gloss = gloss.gloss;
-    return answer;
-  }
-  // A tone digit, typed or made from a tone mark, sends the word to the tone file.
-  answer.key = key_from_typed(word);
-  const char last = answer.key.empty() ? '\0' : answer.key.back();
-  answer.file = last >= '1' && last <= '5' ? kToneFile : kTonelessFile;
-  const CharacterListing listing = list_characters(folders, answer.file, answer.key, false);
-  if (!opened(listing, missing)) {
-    answer.missing = &missing;
-    return answer;
-  }
-  answer.found = listing.found;
-  answer.characters = listing.characters();
-  return answer;
-}
-
-std::string plain_text(const Answer& answer) {
-  if (!answer.found) return "";
-  if (!answer.is_character) return joined(answer.characters, " ");
-  return joined(answer.readings, " ") + "\t" + answer.gloss;
-}
-
-Json json_object(const std::string& word, const Answer& answer) {
-  Json object;
-  object["word"] = word;
-  object["key"] = answer.key;
-  object["file"] = answer.file;
-  object["characters"] = answer.characters;
-  if (answer.is_character) {
-    object["readings"] = answer.readings;
-    object["gloss"] = answer.gloss;
-  }
-  return object;
+         " (looked in: " + joined(folders, ", ") + ")";
 }
 
 // On a GBK terminal the JSON is plain ASCII, with \u escapes, which reads the same in either
 // encoding and stays valid JSON. Bytes that are not UTF-8 (a word typed in another encoding)
 // become U+FFFD rather than ending the program.
-std::string json_text(const Json& object, bool ascii_only) {
-  return object.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
+std::string json_text(const Json& value, bool ascii_only) {
+  return value.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
 }
 
-int list_all(const CommandLine& command, Writer& writer) {
-  const CharacterListing listing =
-      list_characters(DataFolders::standard(), kTonelessFile, kAllCharactersKey, true);
+// A listing written as it is read: the characters separated by blanks on the plain line, or
+// the strings of a JSON array. The head of the line or object goes out before them, and the
+// tail after them, so that the answer is the same as one made whole.
+class ListingOutput {
+ public:
+  ListingOutput(Writer& writer, bool json, std::string head)
+      : writer_(writer), json_(json), head_(std::move(head)) {}
+
+  // Whole characters, each followed by one blank.
+  void piece(std::string_view characters) {
+    begin();
+    if (!json_) {
+      // The line separates the characters with one blank, and ends with none.
+      if (!first_) writer_.text(" ");
+      characters.remove_suffix(1);
+      writer_.data(characters);
+      first_ = false;
+      return;
+    }
+    for (std::size_t start = 0; start < characters.size();) {
+      const std::size_t blank = characters.find(' ', start);
+      if (!first_) writer_.text(",");
+      const std::string character(characters.substr(start, blank - start));
+      writer_.data(json_text(Json(character), writer_.gbk()));
+      first_ = false;
+      start = blank + 1;
+    }
+  }
+
+  // Ends the line or object after its tail: data (the readings, the gloss) and the program's
+  // own separators, written by `write_tail`.
+  template <typename WriteTail>
+  void end(WriteTail write_tail) {
+    begin();
+    write_tail();
+    writer_.text("\n");
+  }
+
+  // A listing that broke off in its file ends its line, so the message stands apart.
+  void break_off() {
+    if (begun_) writer_.text("\n");
+  }
+
+  ListingSink sink() {
+    return [this](std::string_view characters) { piece(characters); };
+  }
+
+ private:
+  void begin() {
+    if (begun_) return;
+    writer_.text(head_);
+    begun_ = true;
+  }
+
+  Writer& writer_;
+  bool json_;
+  std::string head_;
+  bool begun_ = false;
+  bool first_ = true;
+};
+
+// The start of a JSON object of `fields` (name and value pairs) that a listing's array
+// follows: {"word":"ba",...,"characters":[
+std::string json_head(const Json& fields, bool ascii_only) {
+  std::string head = json_text(fields, ascii_only);
+  head.pop_back();
+  head += head.size() > 1 ? ",\"characters\":[" : "\"characters\":[";
+  return head;
+}
+
+// A character's readings and gloss, read before its listing so that every file it needs is
+// known to open before anything is written.
+struct CharacterDetails {
+  std::vector<std::string> readings;
+  std::string gloss;
+};
+
+const LookupOutcome* details_of(const DataFolders& folders, const std::string& word,
+                                CharacterDetails& details, LookupOutcome& missing) {
+  // The listing's file is named first when it is missing too.
+  InputFile probe;
+  missing = open_data_file(probe, kTonelessFile, folders);
+  if (!missing.file_opened) return &missing;
+  probe.close();
+  const CharacterKeys keys = keys_of_character(folders, kToneFile, word);
+  if (!keys.outcome.file_opened) {
+    missing = keys.outcome;
+    return &missing;
+  }
+  const CharacterGloss gloss = gloss_of_character(folders, word);
+  if (!gloss.outcome.file_opened) {
+    missing = gloss.outcome;
+    return &missing;
+  }
+  for (const std::string& key : keys.keys) details.readings.push_back(reading_from_key(key));
+  details.gloss = gloss.gloss;
+  return nullptr;
+}
+
+// Capitals typed are the small letters: the character files key everything in lower case.
+std::string lower_case(std::string word) {
+  for (char& byte : word) byte = ascii_lower(byte);
+  return word;
+}
+
+// Answers one word, writing its line or object as its listing is read: kExitFound,
+// kExitNotFound, or kExitTrouble after the message of a data file that failed.
+int answer_word(const DataFolders& folders, const std::string& word, bool json, bool labelled,
+                Writer& writer) {
+  const bool is_character = is_chinese_character(word);
+  std::string key = word;
+  std::string_view file = kTonelessFile;
+  CharacterDetails details;
+  if (is_character) {
+    LookupOutcome missing;
+    if (details_of(folders, word, details, missing) != nullptr) {
+      writer.message(missing_file_message(missing));
+      return kExitTrouble;
+    }
+  } else {
+    // A tone digit, typed or made from a tone mark, sends the word to the tone file.
+    key = key_from_typed(lower_case(word));
+    const char last = key.empty() ? '\0' : key.back();
+    if (last >= '1' && last <= '5') file = kToneFile;
+  }
+
+  std::string head;
+  if (json) {
+    Json fields;
+    fields["word"] = word;
+    fields["key"] = key;
+    fields["file"] = file;
+    head = json_head(fields, writer.gbk());
+  } else if (labelled) {
+    head = word + "\t";
+  }
+  // A character's plain line holds its readings and gloss, not the characters listed.
+  const bool plain_character = !json && is_character;
+  ListingOutput output(writer, json, head);
+  const ListingSink sink = plain_character ? ListingSink([](std::string_view) {}) : output.sink();
+  InputFile data;
+  const CharacterListing listing = list_characters(data, folders, file, key, false, sink);
   if (!listing.outcome.file_opened) {
+    output.break_off();
     writer.message(missing_file_message(listing.outcome));
     return kExitTrouble;
   }
+
+  output.end([&] {
+    if (json && is_character) {
+      Json rest;
+      rest["readings"] = details.readings;
+      rest["gloss"] = details.gloss;
+      std::string fields = json_text(rest, writer.gbk());
+      fields.front() = ',';
+      writer.text("]");
+      writer.data(fields);
+    } else if (json) {
+      writer.text("]}");
+    } else if (plain_character && listing.found) {
+      writer.data(joined(details.readings, " "));
+      writer.text("\t");
+      writer.data(details.gloss);
+    }
+  });
+  return listing.found ? kExitFound : kExitNotFound;
+}
+
+int list_all(const CommandLine& command, Writer& writer) {
+  std::string head;
   if (command.json) {
-    Json object;
-    object["all"] = true;
-    object["file"] = kTonelessFile;
-    object["characters"] = listing.characters();
-    writer.line(json_text(object, writer.gbk()));
-  } else {
-    // The listing ends every character with a blank; the line separates them with one.
-    std::string_view text = listing.text;
-    if (!text.empty()) text.remove_suffix(1);
-    writer.line(text);
+    Json fields;
+    fields["all"] = true;
+    fields["file"] = kTonelessFile;
+    head = json_head(fields, writer.gbk());
   }
+  ListingOutput output(writer, command.json, head);
+  InputFile data;
+  const CharacterListing listing = list_characters(data, DataFolders::standard(), kTonelessFile,
+                                                   kAllCharactersKey, true, output.sink());
+  if (!listing.outcome.file_opened) {
+    output.break_off();
+    writer.message(missing_file_message(listing.outcome));
+    return kExitTrouble;
+  }
+  output.end([&] {
+    if (command.json) writer.text("]}");
+  });
   return listing.found ? kExitFound : kExitNotFound;
 }
 
@@ -234,6 +384,8 @@ class WriterOutput : public AnswerOutput {
  public:
   explicit WriterOutput(Writer& writer) : writer_(writer) {}
 
+  // The answers make data printable themselves (AnswerOptions::on_terminal), around their
+  // colours.
   void line(std::string_view utf8) override { writer_.line(utf8); }
   void message(std::string_view utf8) override { writer_.message(utf8); }
   void missing_file(const LookupOutcome& outcome) override {
@@ -253,13 +405,6 @@ AnswerOptions answer_options(const CommandLine& command) {
       use_color(command.color, terminal::is_terminal(STDOUT_FILENO), std::getenv("NO_COLOR"));
   options.labelled = command.words.size() > 1;
   return options;
-}
-
-// A syllable typed with capitals is the same syllable: the character files key it in lower
-// case.
-std::string lower_case(std::string word) {
-  for (char& byte : word) byte = ascii_lower(byte);
-  return word;
 }
 
 // -d, -i and -e: each word (for -e all of them) to the word dictionary.
@@ -304,19 +449,9 @@ int look_up_words(const CommandLine& command, Writer& writer) {
       status = std::max(status, one);
       continue;
     }
-    LookupOutcome missing;
-    const Answer answer =
-        answer_word(folders, classified.pinyin.is_pinyin() ? lower_case(word) : word, missing);
-    if (answer.missing != nullptr) {
-      writer.message(missing_file_message(*answer.missing));
-      return kExitTrouble;
-    }
-    if (command.json) {
-      writer.line(json_text(json_object(word, answer), writer.gbk()));
-    } else {
-      writer.line(labelled ? word + "\t" + plain_text(answer) : plain_text(answer));
-    }
-    if (!answer.found) {
+    const int answered = answer_word(folders, word, command.json, labelled, writer);
+    if (answered == kExitTrouble) return kExitTrouble;
+    if (answered == kExitNotFound) {
       writer.message("nothing found for " + word);
       status = kExitNotFound;
     }
@@ -489,7 +624,7 @@ int run_command_line(const std::vector<std::string>& arguments) {
   }
   const int status = answer(parse_command_line(words), writer);
   if (!writer.finish()) {
-    writer.message("cannot write the output");
+    if (!writer.pipe_closed()) writer.message("cannot write the output");
     return kExitTrouble;
   }
   return status;

@@ -1,6 +1,7 @@
 #include "cli/entry_format.h"
 
 #include "dictionary/pinyin_syllables.h"
+#include "platform/terminal_text.h"
 
 namespace ravelin {
 
@@ -18,12 +19,16 @@ std::string joined_definitions(std::string_view definitions) {
   return text;
 }
 
-std::string entry_line(const WordEntry& entry, bool colored) {
+std::string shown(std::string_view data, bool on_terminal) {
+  return on_terminal ? printable_on_terminal(data) : std::string(data);
+}
+
+std::string entry_line(const WordEntry& entry, bool colored, bool on_terminal) {
   std::string headword = entry.simplified;
   if (entry.traditional != entry.simplified) headword += " (" + entry.traditional + ")";
-  return painted(headword, kHeadwordColor, colored) + "  " +
-         painted(marked_reading(entry.pinyin), kReadingColor, colored) + "  " +
-         joined_definitions(entry.definitions);
+  return painted(shown(headword, on_terminal), kHeadwordColor, colored) + "  " +
+         painted(shown(marked_reading(entry.pinyin), on_terminal), kReadingColor, colored) + "  " +
+         shown(joined_definitions(entry.definitions), on_terminal);
 }
 
 Json entry_json(const WordEntry& entry) {

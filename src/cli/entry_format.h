@@ -20,9 +20,13 @@ inline constexpr std::string_view kNoColor = "\x1b[0m";
 // `text` between `color` and the reset when `colored`, else as it is.
 std::string painted(std::string_view text, std::string_view color, bool colored);
 
+// Text from the data as shown: on a terminal (`on_terminal`) its control characters are shown,
+// not obeyed; elsewhere its bytes are kept.
+std::string shown(std::string_view data, bool on_terminal);
+
 // "中国 (中國)  Zhōng guó  China; Middle Kingdom": the simplified headword, the traditional one
 // in brackets when it differs, the reading with tone marks and the definitions.
-std::string entry_line(const WordEntry& entry, bool colored);
+std::string entry_line(const WordEntry& entry, bool colored, bool on_terminal = false);
 
 // The definitions as one text, joined by "; ".
 std::string joined_definitions(std::string_view definitions);

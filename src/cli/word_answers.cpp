@@ -28,7 +28,7 @@ class Lines {
   void entries(const WordMatches& matches, bool containing = false) const {
     for (const WordEntry& entry : matches.entries) {
       if (!options_.json) {
-        plain(entry_line(entry, options_.colored));
+        plain(entry_line(entry, options_.colored, options_.on_terminal));
         continue;
       }
       Json object = entry_json(word_, entry);
@@ -94,8 +94,9 @@ int answer_segmented(const WordDictionary& dictionary, std::string_view text, co
       object["entries"] = std::move(entries);
       lines.json(object);
     } else {
-      lines.plain(word.entries.empty() ? word.text
-                                       : entry_line(word.entries.front(), options.colored));
+      lines.plain(word.entries.empty()
+                      ? shown(word.text, options.on_terminal)
+                      : entry_line(word.entries.front(), options.colored, options.on_terminal));
     }
   }
   return kExitFound;

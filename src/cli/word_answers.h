@@ -36,7 +36,8 @@ struct AnswerOptions {
   std::size_t limit = kDefaultLimit;  // entries per query; 0 for all
   bool json = false;
   bool colored = false;
-  bool labelled = false;  // each plain line starts with the word and a tab
+  bool on_terminal = false;  // text from the data is made printable (see shown())
+  bool labelled = false;     // each plain line starts with the word and a tab
 };
 
 // The word dictionary in the data folders, opened at the first question and kept for the others.

@@ -23,7 +23,7 @@ bool tone_mode_nff = false;
 bool allin = false;
 int cnt = 0;
 
-std::ifstream Pinyin;
+InputFile Pinyin;
 
 std::array<std::int32_t, kOperandCapacity> ai{};
 std::array<char, kOperatorCapacity> s{};
@@ -43,8 +43,7 @@ void reset_settings() {
   tone_mode_nff = false;
   allin = false;
   cnt = 0;
-  if (Pinyin.is_open()) Pinyin.close();
-  Pinyin.clear();
+  Pinyin.close();
   ai.fill(0);
   s.fill(0);
 }

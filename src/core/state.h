@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
+
+#include "platform/input_file.h"
 
 // The core (src/core) is what every screen shares: this state, the text rows and how a
 // language is picked (text.h), the menu keys (menu_keys.h) and the console's prompts. It stands
@@ -39,7 +40,7 @@ extern bool allin;          // the toneless lookup selects every record
 extern int cnt;             // shown to administrators after a lookup
 
 // The one stream through which each lookup reads a data file; closed between lookups.
-extern std::ifstream Pinyin;
+extern InputFile Pinyin;
 
 // The calculator's operands and the operators read after each of them.
 inline constexpr std::size_t kOperandCapacity = 10016;

@@ -1,7 +1,10 @@
 #include "dictionary/character_details.h"
 
+#include <array>
 #include <charconv>
-#include <fstream>
+#include <limits>
+
+#include "platform/input_file.h"
 
 namespace ravelin {
 namespace {
@@ -50,13 +53,26 @@ bool read_details_line(std::string_view line, std::string_view character,
 
 CharacterDetails details_of_character(const DataFolders& folders, std::string_view character) {
   CharacterDetails details;
-  std::ifstream file;
-  details.outcome = open_data_file(file, kInfoFile, folders);
+  InputFile data;
+  details.outcome = open_data_file(data, kInfoFile, folders);
   if (!details.outcome.file_opened || character.empty()) return details;
-  const std::string start = std::string(character) + '\t';
-  for (std::string line; std::getline(file, line);) {
-    if (line.starts_with(start) && read_details_line(line, character, details)) break;
+  // A line longer than any of the file's (five short fields) is skipped, never held whole.
+  std::array<char, 1024> line{};
+  std::istream& stream = data.stream();
+  while (true) {
+    stream.getline(line.data(), static_cast<std::streamsize>(line.size()));
+    if (stream.fail() && !stream.eof() &&
+        stream.gcount() == static_cast<std::streamsize>(line.size()) - 1) {
+      stream.clear();
+      stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      continue;
+    }
+    if (!stream && stream.gcount() == 0) break;
+    const std::string_view text(line.data());
+    if (text.starts_with(character) && read_details_line(text, character, details)) break;
+    if (!stream) break;
   }
+  if (data.read_error() != 0) details.outcome.fail_reading(data.read_error());
   return details;
 }
 

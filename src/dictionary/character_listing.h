@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/data_files.h"
+#include "platform/input_file.h"
 
 // The dictionary: the data files, where they are found and what they answer. It knows no
 // screen, no console and no setting of the interactive program; every question says where to
@@ -19,20 +20,28 @@ inline constexpr std::string_view kAllCharactersKey = "vantery";
 
 struct CharacterListing {
   LookupOutcome outcome;
-  bool found = false;     // a token matched (or everything was selected and the file has one)
-  std::size_t count = 0;  // characters listed
-  std::string text;       // each character followed by one blank, in file order
+  bool found = false;      // a token matched (or everything was selected and the file has one)
+  std::size_t count = 0;   // characters listed
+  std::string text;        // each character followed by one blank, in file order (collected only)
+  std::size_t memory = 0;  // the most bytes the scan held
 
   // The characters of `text` one by one.
   std::vector<std::string> characters() const;
 };
 
+// Takes a listing as it is read: UTF-8 pieces of about 64 KiB, each a run of whole characters,
+// each followed by one blank.
+using ListingSink = std::function<void(std::string_view utf8)>;
+
 // The characters of the data file `file_name` (kTonelessFile or kToneFile) whose records hold
-// `query` as a token, every record's when `select_all`. The file is read afresh through `file`,
-// which is closed again at the end.
-CharacterListing list_characters(std::ifstream& file, const DataFolders& folders,
+// `query` as a token, every record's when `select_all`, handed to `sink` as they are found, so
+// that a listing of any length costs a few blocks of memory. The file is read afresh through
+// `file`, which is closed again at the end. A file that fails while it is read gives an
+// outcome that did not open (see LookupOutcome), after the pieces read before the failure.
+CharacterListing list_characters(InputFile& file, const DataFolders& folders,
                                  std::string_view file_name, std::string_view query,
-                                 bool select_all);
+                                 bool select_all, const ListingSink& sink);
+// The same, collected in `text`.
 CharacterListing list_characters(const DataFolders& folders, std::string_view file_name,
                                  std::string_view query, bool select_all);
 
@@ -44,6 +53,10 @@ struct CharacterKeys {
 // The keys of every record of `file_name` whose character is `character`.
 CharacterKeys keys_of_character(const DataFolders& folders, std::string_view file_name,
                                 std::string_view character);
+
+// A gloss line longer than this is cut there (at a character's start); the rest of the line is
+// read and dropped.
+inline constexpr std::size_t kLongestGloss = std::size_t{4} * 1024;
 
 struct CharacterGloss {
   LookupOutcome outcome;

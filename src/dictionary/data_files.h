@@ -1,9 +1,10 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/input_file.h"
 
 namespace ravelin {
 
@@ -33,17 +34,31 @@ DataFolders standard_data_folders(std::string working_directory, const char* dat
 std::string installed_data_folder();
 
 // How a lookup got on with its data file. When the file opened nowhere, the folders it was
-// looked for in, in the order tried.
+// looked for in, in the order tried, each with the reason it gave nothing: kMissing, or what
+// stood there instead ("is a folder", "is not a regular file") or the system's error.
+// A file that opened but then failed to read counts as not opened: `folders_tried` then holds
+// the one folder it was read in and `read_error` the errno.
+inline constexpr std::string_view kMissing = "missing";
+
 struct LookupOutcome {
   bool file_opened = false;
   std::string_view file_name;
   std::vector<std::string> folders_tried;
+  std::vector<std::string> reasons;  // one for each of folders_tried
+  std::string folder;                // where the file opened
+  int read_error = 0;
+
+  // Every folder tried simply lacked the file.
+  bool only_missing() const;
+  // Turns an opened outcome into a failed read of its file.
+  void fail_reading(int error);
 };
 
 // Opens `file` on the data file `name` in the first of `folders` that holds it as a regular
-// file.
-LookupOutcome open_data_file(std::ifstream& file, std::string_view name,
-                             const DataFolders& folders);
+// file (or a link to one). The one rule for every data file: the file is opened without
+// blocking and checked once open, so that a FIFO, a device or a folder of the name is refused,
+// never waited on, and the next folder is tried.
+LookupOutcome open_data_file(InputFile& file, std::string_view name, const DataFolders& folders);
 
 // Where the data file `name` is: the path in the first of `folders` that holds it as a regular
 // file, for the readers that open their file themselves. The path is empty when none does.

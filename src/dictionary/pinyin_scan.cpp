@@ -15,11 +15,10 @@ constexpr std::string_view kRecordEnd = "/";
 
 class Scanner {
  public:
-  Scanner(std::string_view query, bool select_all, std::string& characters)
-      : query_(query),
-        select_all_(select_all),
-        characters_(characters),
-        written_(characters.size()) {}
+  Scanner(std::string_view query, bool select_all, const CharacterSink& write)
+      : query_(query), select_all_(select_all), write_(write) {
+    output_.reserve(kScanOutputSize + kLongestCharacter + 1);
+  }
 
   void scan(const Block& block) {
     if (select_all_) {
@@ -49,37 +48,35 @@ class Scanner {
     }
   }
 
-  // Ends the output where the characters written end.
-  ScanResult finish() {
-    characters_.resize(written_);
+  ScanResult finish(std::size_t reader_memory) {
+    if (!output_.empty()) write_(output_);
+    result_.memory = reader_memory + output_.capacity();
     return result_;
   }
 
  private:
   void write_character(const Block& block, std::size_t record_end) {
-    // The output grows in large steps and is cut to size at the end: a whole listing costs
-    // a few allocations, not one append per character.
     const std::string_view character = block.token_before(record_end);
-    if (characters_.size() - written_ <= character.size()) {
-      characters_.resize(std::max(2 * characters_.size(), written_ + character.size() + 4096));
-    }
-    char* out = characters_.data() + written_;
-    for (const char byte : character) *out++ = byte;
-    *out = ' ';
-    written_ += character.size() + 1;
+    if (character.size() > kLongestCharacter) return;
+    output_.append(character);
+    output_.push_back(' ');
     ++result_.records_written;
+    if (output_.size() >= kScanOutputSize) {
+      write_(output_);
+      output_.clear();
+    }
   }
 
   std::string_view query_;
   bool select_all_;
-  std::string& characters_;
-  std::size_t written_;
+  const CharacterSink& write_;
+  std::string output_;  // characters not yet written
   bool selected_ = false;
   ScanResult result_;
 };
 
-// Keeps the tokens of the record being read (a record is short: a few keys and its
-// character) until its "/" tells whether its character is the one asked for.
+// Keeps the keys of the record being read (a record is short: a few keys and its character)
+// until its "/" tells whether its character is the one asked for.
 class KeyCollector {
  public:
   KeyCollector(std::string_view character, std::vector<std::string>& keys)
@@ -89,57 +86,69 @@ class KeyCollector {
     block.each_token([this](std::string_view token) {
       if (token == kRecordEnd) {
         end_record();
-      } else {
-        record_.append(token);
-        ends_.push_back(record_.size());
+        return;
       }
+      // The token before this one was a key, unless this is not the last.
+      if (has_last_) keep_key(last_);
+      has_last_ = true;
+      last_.assign(token.substr(0, kLongestCharacter + 1));
     });
   }
 
  private:
+  void keep_key(const std::string& key) {
+    if (key.size() > kLongestCharacter || record_.size() >= kKeysOfRecord) return;
+    record_.push_back(key);
+  }
+
   void end_record() {
-    if (!ends_.empty() && token(ends_.size() - 1) == character_) {
-      for (std::size_t i = 0; i + 1 < ends_.size(); ++i) {
-        const std::string_view key = token(i);
-        if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.emplace_back(key);
+    if (has_last_ && last_ == character_) {
+      for (const std::string& key : record_) {
+        if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.push_back(key);
       }
     }
     record_.clear();
-    ends_.clear();
-  }
-
-  std::string_view token(std::size_t index) const {
-    const std::size_t start = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(record_).substr(start, ends_[index] - start);
+    has_last_ = false;
   }
 
   std::string_view character_;
   std::vector<std::string>& keys_;
-  std::string record_;             // the record's tokens, one after the other
-  std::vector<std::size_t> ends_;  // where each of them ends in record_
+  std::vector<std::string> record_;  // the record's keys so far, the last token apart
+  std::string last_;                 // the record's last token so far: perhaps its character
+  bool has_last_ = false;
 };
 
 bool can_match(std::string_view query) {
   return !query.empty() && std::none_of(query.begin(), query.end(), is_token_space);
 }
 
+std::size_t longest_token(std::string_view query) {
+  return std::max(query.size(), kLongestCharacter);
+}
+
 }  // namespace
 
 ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
-                        std::string& characters, std::size_t block_size) {
+                        const CharacterSink& write, std::size_t block_size) {
   // A query that is empty or holds white space equals no token.
   if (!select_all && !can_match(query)) return {};
-  Scanner scanner(query, select_all, characters);
-  BlockReader(data, std::max<std::size_t>(block_size, 2))
-      .each_block([&scanner](const Block& block) { scanner.scan(block); });
-  return scanner.finish();
+  Scanner scanner(query, select_all, write);
+  BlockReader reader(data, block_size, longest_token(query));
+  reader.each_block([&scanner](const Block& block) { scanner.scan(block); });
+  return scanner.finish(reader.capacity());
+}
+
+ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
+                        std::string& characters, std::size_t block_size) {
+  const CharacterSink append = [&characters](std::string_view piece) { characters.append(piece); };
+  return scan_records(data, query, select_all, append, block_size);
 }
 
 void scan_keys(std::istream& data, std::string_view character, std::vector<std::string>& keys,
                std::size_t block_size) {
   if (!can_match(character)) return;
   KeyCollector collector(character, keys);
-  BlockReader(data, std::max<std::size_t>(block_size, 2))
+  BlockReader(data, block_size, longest_token(character))
       .each_block([&collector](const Block& block) { collector.scan(block); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -25,24 +26,41 @@ constexpr bool is_token_space(char byte) {
 struct ScanResult {
   bool found = false;               // a token equalled the query (or everything was selected)
   std::size_t records_written = 0;  // records whose character went to the output
+  std::size_t memory = 0;           // the most bytes the scan held: its block and its output
 };
+
+// No character takes more bytes than this; a longer "character" is no character, and its
+// record is written as nothing (it still counts as found).
+inline constexpr std::size_t kLongestCharacter = 64;
+
+// Takes the characters a scan writes, in pieces of whole characters, each followed by one
+// blank, in file order.
+using CharacterSink = std::function<void(std::string_view)>;
 
 // The records of a data file are runs of tokens separated by white space, each ended by a
 // "/" token; a record's character is the token before its "/". Scans `data` from where it
-// stands to its end and appends, for every record holding a token equal to `query` (every
-// record when `select_all`), that character's bytes and one blank to `characters`, in file
-// order. Bytes are compared and copied as they are: no decoding happens here.
+// stands to its end and writes to `write`, for every record holding a token equal to `query`
+// (every record when `select_all`), that character's bytes and one blank, in file order.
+// Bytes are compared and copied as they are: no decoding happens here.
 //
-// The file is read in large blocks and searched in place, so the cost is about one pass over
-// the bytes and the memory is one block (plus the longest token, should a token be longer
-// than a block), whatever the size of the file.
+// The file is read in large blocks and searched in place, and the output goes out in pieces of
+// about kScanOutputSize bytes, so the cost is about one pass over the bytes and the memory is
+// one block, the output piece and two tokens of the query's length or kLongestCharacter bytes
+// (see BlockReader), whatever the size of the file and of its tokens.
 inline constexpr std::size_t kScanBlockSize = std::size_t{256} * 1024;
+inline constexpr std::size_t kScanOutputSize = std::size_t{64} * 1024;
+ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
+                        const CharacterSink& write, std::size_t block_size = kScanBlockSize);
+// The same, appending the whole output to `characters`.
 ScanResult scan_records(std::istream& data, std::string_view query, bool select_all,
                         std::string& characters, std::size_t block_size = kScanBlockSize);
 
 // Appends to `keys` the keys (every token but the character) of each record of `data` whose
 // character is `character`, each key once, in the order first met. Reads the same blocks as
-// scan_records; the memory is one block plus the longest record.
+// scan_records. A key is at most kLongestCharacter bytes, like the character (longer tokens
+// are no key), and a record gives at most kKeysOfRecord keys, so that a file without "/"
+// costs no more memory than a well-formed one.
+inline constexpr std::size_t kKeysOfRecord = 64;
 void scan_keys(std::istream& data, std::string_view character, std::vector<std::string>& keys,
                std::size_t block_size = kScanBlockSize);
 

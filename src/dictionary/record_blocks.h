@@ -135,32 +135,42 @@ class Block {
 };
 
 // Reads the stream in blocks that end after white space, so that no token is cut; the
-// bytes after that white space, and the whole token before it, move to the front of the
-// next block.
+// bytes after that white space, and the token before it, move to the front of the next block.
+//
+// The memory is one block and two tokens of at most `longest_token` + 1 bytes, whatever the
+// file holds: a longer token that runs across a block boundary keeps only its first
+// `longest_token` + 1 bytes, and the rest of it is read and dropped. Such a token still
+// separates the tokens around it, and equals no token of `longest_token` bytes or fewer, which
+// is all a scan asks of it. Every byte is read and searched once.
 class BlockReader {
  public:
-  BlockReader(std::istream& data, std::size_t block_size)
+  BlockReader(std::istream& data, std::size_t block_size, std::size_t longest_token)
       : data_(data),
-        block_size_(block_size),
-        capacity_(block_size),
+        kept_limit_(longest_token + 1),
+        capacity_(std::max<std::size_t>(block_size, 2) + 2 * (kept_limit_ + 1)),
         bytes_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
+  // Calls `visit` with every block, in order.
   template <typename Visit>
   void each_block(Visit visit) {
     for (;;) {
-      make_room();
       const std::size_t wanted = capacity_ - filled_;
       data_.read(bytes_.get() + filled_, static_cast<std::streamsize>(wanted));
       const auto got = static_cast<std::size_t>(data_.gcount());
+      const std::size_t fresh = filled_;
       filled_ += got;
       // The last token of the file counts even when no white space follows it.
       const bool at_end = got < wanted;
+      if (dropping_ && !drop_rest_of_token(fresh) && !at_end) continue;
       const std::size_t end = at_end ? filled_ : end_of_whole_tokens();
       if (end > begin_) visit(Block(bytes_.get(), begin_, end));
       if (at_end) return;
-      if (end > begin_) keep_from(end);
+      keep_from(std::max(end, begin_));
     }
   }
+
+  // The most bytes the reader ever held at once.
+  std::size_t capacity() const { return capacity_; }
 
  private:
   std::size_t end_of_whole_tokens() const {
@@ -169,34 +179,49 @@ class BlockReader {
     return end;
   }
 
-  // Moves the token before `end` and the unfinished bytes after it to the front.
-  void keep_from(std::size_t end) {
-    const std::string_view last = Block(bytes_.get(), begin_, end).token_before(end);
-    char* front = bytes_.get();
-    std::memmove(front, last.data(), last.size());
-    std::size_t kept = last.size();
-    if (kept > 0) front[kept++] = ' ';
-    begin_ = kept;
-    std::memmove(front + kept, bytes_.get() + end, filled_ - end);
-    filled_ = kept + (filled_ - end);
+  // Drops the bytes read from `fresh` on up to the white space that ends the long token being
+  // dropped; false when none came.
+  bool drop_rest_of_token(std::size_t fresh) {
+    const char* const first = bytes_.get() + fresh;
+    const char* const last = bytes_.get() + filled_;
+    const char* const space = std::find_if(first, last, is_token_space);
+    if (space != last) {
+      std::memmove(bytes_.get() + fresh, space, static_cast<std::size_t>(last - space));
+      dropping_ = false;
+    }
+    filled_ = fresh + static_cast<std::size_t>(last - space);
+    return !dropping_;
   }
 
-  // A token longer than a block grows the buffer; nothing else does.
-  void make_room() {
-    if (capacity_ - filled_ >= block_size_ / 2) return;
-    const std::size_t larger = filled_ + block_size_;
-    auto bytes = std::make_unique_for_overwrite<char[]>(larger);
-    std::memcpy(bytes.get(), bytes_.get(), filled_);
-    bytes_ = std::move(bytes);
-    capacity_ = larger;
+  // Moves the token before `end` and the unfinished token after it to the front, each cut to
+  // kept_limit_ bytes.
+  void keep_from(std::size_t end) {
+    char* const front = bytes_.get();
+    std::size_t kept = begin_;
+    if (end > begin_) {
+      std::string_view last = Block(front, begin_, end).token_before(end);
+      last = last.substr(0, kept_limit_);
+      std::memmove(front, last.data(), last.size());
+      kept = last.size();
+      if (kept > 0) front[kept++] = ' ';
+    }
+    std::size_t rest = filled_ - end;
+    if (rest > kept_limit_) {
+      rest = kept_limit_;
+      dropping_ = true;
+    }
+    std::memmove(front + kept, front + end, rest);
+    begin_ = kept;
+    filled_ = kept + rest;
   }
 
   std::istream& data_;
-  std::size_t block_size_;
+  std::size_t kept_limit_;
   std::size_t capacity_;
   std::unique_ptr<char[]> bytes_;
   std::size_t filled_ = 0;
   std::size_t begin_ = 0;
+  bool dropping_ = false;  // the token at the end is cut, and its rest still being read
 };
 
 }  // namespace ravelin::record_blocks

@@ -12,7 +12,11 @@
 namespace ravelin {
 
 WordFile::WordFile(const std::string& path) : path_(path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a FIFO put in the file's place is refused, not waited on.
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     error_ = "cannot open " + path + ": " + std::strerror(errno);
     return;
@@ -23,6 +27,8 @@ WordFile::WordFile(const std::string& path) : path_(path) {
     ::close(descriptor);
     return;
   }
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
   descriptor_ = descriptor;
 }
 

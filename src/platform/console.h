@@ -41,6 +41,9 @@ class Console {
   void write_line(std::string_view text, int line_ends = 1);
   void write_number(long long number) { pending_ += std::to_string(number); }
   void flush();
+  // Whether the output reaches a terminal, where text from data files must not carry control
+  // characters (see printable_on_terminal).
+  virtual bool writes_to_terminal() const { return false; }
 
   void clear_screen();
   // "Press any key": the prompt, one key taken, then a line end.

@@ -29,6 +29,8 @@ class TerminalConsole : public Console {
   // be used is named on standard error and the default taken.
   static TerminalOptions options_from_environment();
 
+  bool writes_to_terminal() const override { return output_is_terminal_; }
+
  protected:
   void emit(std::string_view utf8) override;
   void emit_clear() override;

@@ -133,6 +133,20 @@ TEST_F(WordAnswers, JsonIsOneObjectPerEntryOrPerWordOfText) {
   EXPECT_EQ(Json::parse(out_.lines[3])["text"], "生命");
 }
 
+// On a terminal the data's control characters are shown, not obeyed; the colours still work.
+TEST_F(WordAnswers, DataIsMadePrintableOnATerminal) {
+  data_.write_bytes(kWordFile, "坏\t壞\thuai4\t5\tbad\x1b[2J/evil\n");
+  WordSource words = source();
+  options_.on_terminal = true;
+  options_.colored = true;
+  EXPECT_EQ(answer_chinese(words, "坏", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines, Lines{"\x1b[1m坏 (壞)\x1b[0m  \x1b[36mhuài\x1b[0m  bad^[[2J; evil"});
+  out_.lines.clear();
+  options_.on_terminal = false;
+  EXPECT_EQ(answer_chinese(words, "坏", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines, Lines{"\x1b[1m坏 (壞)\x1b[0m  \x1b[36mhuài\x1b[0m  bad\x1b[2J; evil"});
+}
+
 TEST_F(WordAnswers, AMissingWordFileIsTrouble) {
   WordSource nowhere(DataFolders{{(data_.path() / "empty").string()}});
   EXPECT_EQ(answer_chinese(nowhere, "中国", options_, out_), kExitTrouble);

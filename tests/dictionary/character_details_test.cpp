@@ -61,7 +61,9 @@ TEST(CharacterDetails, ReadsOnlyTheLineOfTheCharacterAsked) {
 
 TEST(CharacterDetails, ComeFromTheDetailsFileInTheDataFolders) {
   const testing::DataFolder data;
-  data.write_bytes(kInfoFile, "好\t38:女\t6\t\t\n好人\t1:一\t1\t\t\n國\t31:囗\t11\t国\t\n");
+  // A line far longer than any of the file's is passed over.
+  data.write_bytes(kInfoFile, "好\t38:女\t6\t\t\n" + std::string(5000, 'x') +
+                                  "\n好人\t1:一\t1\t\t\n國\t31:囗\t11\t国\t\n");
   const DataFolders folders{{data.path().string()}};
   const CharacterDetails country = details_of_character(folders, "國");
   EXPECT_TRUE(country.outcome.file_opened);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -96,6 +99,38 @@ TEST_F(CharacterListingTest, TheGlossIsTheRestOfTheCharactersLine) {
     EXPECT_TRUE(gloss.outcome.file_opened);
     EXPECT_EQ(gloss.found, gloss_case.found) << gloss_case.character;
     EXPECT_EQ(gloss.gloss, gloss_case.gloss) << gloss_case.character;
+  }
+}
+
+TEST_F(CharacterListingTest, AGlossLineWithoutEndIsCutAtACharacter) {
+  std::string endless;
+  while (endless.size() < std::size_t{1024} * 1024) endless += "好";
+  data_.write_bytes(kGlossFile, "好\t" + endless + "\n八\teight\n" + "妈\t" + endless);
+  const CharacterGloss gloss = gloss_of_character(folders(), "好");
+  EXPECT_TRUE(gloss.found);
+  EXPECT_LE(gloss.gloss.size(), kLongestGloss);
+  EXPECT_GT(gloss.gloss.size(), kLongestGloss - 3);
+  EXPECT_EQ(gloss.gloss, endless.substr(0, gloss.gloss.size())) << "cut between characters";
+  EXPECT_EQ(gloss_of_character(folders(), "八").gloss, "eight") << "the next line is whole";
+  EXPECT_EQ(gloss_of_character(folders(), "妈").gloss.size(), gloss.gloss.size());
+}
+
+// Every reader of a data file reports a file that fails while it is read as not opened, with
+// the error, and never throws. The kernel refuses to read unmapped memory.
+TEST_F(CharacterListingTest, AReadErrorIsAFailedLookupForEveryReader) {
+  const std::filesystem::path broken = data_.path() / "broken";
+  std::filesystem::create_directories(broken);
+  for (const std::string_view file : {kTonelessFile, kToneFile, kGlossFile}) {
+    std::filesystem::create_symlink("/proc/self/mem", broken / std::string(file));
+  }
+  const DataFolders folders{{broken.string()}};
+  const LookupOutcome outcomes[] = {list_characters(folders, kTonelessFile, "ba", true).outcome,
+                                    keys_of_character(folders, kToneFile, "好").outcome,
+                                    gloss_of_character(folders, "好").outcome};
+  for (const LookupOutcome& outcome : outcomes) {
+    EXPECT_FALSE(outcome.file_opened) << outcome.file_name;
+    EXPECT_EQ(outcome.read_error, EIO) << outcome.file_name;
+    EXPECT_EQ(outcome.folders_tried, folders.folders) << outcome.file_name;
   }
 }
 

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
       return "Case" + std::to_string(info.index);
     });
 
-// The scan as the record syntax defines it, one token at a time.
+// The scan as the record syntax defines it, one token at a time; a "character" longer than any
+// character is written as nothing.
 ScanResult reference_scan(const std::string& data, const std::string& query, bool select_all,
                           std::string& written) {
   std::istringstream in(data);
@@ -93,8 +94,10 @@ ScanResult reference_scan(const std::string& data, const std::string& query, boo
       result.found = true;
     }
     if (selected && token == "/") {
-      written += previous + " ";
-      ++result.records_written;
+      if (previous.size() <= kLongestCharacter) {
+        written += previous + " ";
+        ++result.records_written;
+      }
       selected = false;
     }
     previous = token;
@@ -145,6 +148,60 @@ TEST(ScanRecordsBlocksTest, AgreesWithTheTokenByTokenReading) {
   }
 }
 
+// Tokens of megabytes, as a hostile or broken file may hold: the scan reads them once and
+// holds no more than its block, its output piece and two cut tokens.
+TEST(ScanRecordsLongTokenTest, CostsOneBlockWhateverTheTokenLength) {
+  const std::size_t bound = kScanBlockSize + kScanOutputSize + 4 * (kLongestCharacter + 2);
+  const std::string huge(std::size_t{3} * 1024 * 1024, 'x');
+  struct LongCase {
+    const char* name;
+    std::string data;
+    std::string query;
+    std::string written;
+    bool found;
+  };
+  for (const LongCase& long_case : {
+           LongCase{"a huge key", "ba " + huge + " /\nba 把 /\n", "ba", "把 ", true},
+           LongCase{"a huge character is written as nothing", "ba " + huge + " /\nba B /", "ba",
+                    "B ", true},
+           LongCase{"a huge token that is the whole file", huge, "ba", "", false},
+           LongCase{"a huge token never equals a shorter query", huge + " /", "xxx", "", false},
+           LongCase{"a 65-byte character is too long", "ba " + std::string(65, 'y') + " /", "ba",
+                    "", true},
+           LongCase{"a 64-byte character is written", "ba " + std::string(64, 'y') + " /", "ba",
+                    std::string(64, 'y') + " ", true},
+       }) {
+    std::istringstream in(long_case.data);
+    std::string written;
+    const ScanResult result = scan_records(in, long_case.query, false, written);
+    EXPECT_EQ(written, long_case.written) << long_case.name;
+    EXPECT_EQ(result.found, long_case.found) << long_case.name;
+    EXPECT_LE(result.memory, bound) << long_case.name;
+    EXPECT_GT(result.memory, 0U) << long_case.name;
+  }
+}
+
+// A listing of any length leaves the scan in pieces of about kScanOutputSize bytes.
+TEST(ScanRecordsOutputTest, GoesOutInPiecesOfWholeCharacters) {
+  std::string data;
+  while (data.size() < 12 * kScanOutputSize) data += "ba B /\nma CC /\n";
+  std::istringstream in(data);
+  std::vector<std::string> pieces;
+  const ScanResult result =
+      scan_records(in, "", true, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+  ASSERT_GE(pieces.size(), 3U);
+  std::string whole;
+  for (const std::string& piece : pieces) {
+    EXPECT_LE(piece.size(), kScanOutputSize + kLongestCharacter + 1);
+    EXPECT_EQ(piece.back(), ' ');
+    whole += piece;
+  }
+  std::string expected;
+  reference_scan(data, "", true, expected);
+  EXPECT_EQ(whole, expected);
+  EXPECT_LE(result.memory, kScanBlockSize + 2 * kScanOutputSize);
+}
+
 struct KeysCase {
   const char* name;
   std::string data;
@@ -185,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
       return "Case" + std::to_string(info.index);
     });
 
-// The keys as the record syntax defines them, one token at a time.
+// The keys as the record syntax defines them, one token at a time; a token longer than any
+// character is no key.
 std::vector<std::string> reference_keys(const std::string& data, const std::string& character) {
   std::istringstream in(data);
   std::vector<std::string> keys;
@@ -197,6 +255,7 @@ std::vector<std::string> reference_keys(const std::string& data, const std::stri
     }
     if (!record.empty() && record.back() == character) {
       for (std::size_t i = 0; i + 1 < record.size(); ++i) {
+        if (record[i].size() > kLongestCharacter) continue;
         if (std::find(keys.begin(), keys.end(), record[i]) == keys.end()) keys.push_back(record[i]);
       }
     }
@@ -227,6 +286,33 @@ TEST(ScanKeysBlocksTest, AgreesWithTheTokenByTokenReading) {
       scan_keys(in, character, keys, block_size);
       ASSERT_EQ(keys, reference_keys(data, character))
           << "file " << file << " character " << character;
+    }
+  }
+}
+
+// A file without "/" is one endless record: its keys are bounded, and a huge token is none.
+TEST(ScanKeysLongTest, KeepsNoMoreThanARecordCanHold) {
+  const std::string huge(std::size_t{3} * 1024 * 1024, 'x');
+  std::string endless;
+  for (int i = 0; i < 100000; ++i) endless += "k" + std::to_string(i) + " ";
+  struct LongCase {
+    const char* name;
+    std::string data;
+    std::vector<std::string> keys;
+  };
+  for (const LongCase& long_case : {
+           LongCase{"a huge key", "ba " + huge + " D /\nma D /", {"ba", "ma"}},
+           LongCase{"a huge character", "ba " + huge + " /\nma D /", {"ma"}},
+           LongCase{"a record without end", endless + "D /", {}},
+       }) {
+    std::istringstream in(long_case.data);
+    std::vector<std::string> keys;
+    scan_keys(in, "D", keys);
+    if (long_case.keys.empty()) {
+      EXPECT_EQ(keys.size(), kKeysOfRecord) << long_case.name;
+      EXPECT_EQ(keys.front(), "k0") << long_case.name;
+    } else {
+      EXPECT_EQ(keys, long_case.keys) << long_case.name;
     }
   }
 }

@@ -16,12 +16,16 @@ std::vector<std::string> pinned_environment(const std::vector<std::string>& sett
 // `ravelin | reader` when the reader has closed its end).
 enum class Output { terminal, closed_pipe };
 
-// The program on a pseudo-terminal, as a user at a terminal has it.
+// The program on a pseudo-terminal, as a user at a terminal has it, with `arguments` after its
+// name.
 class TerminalProgram {
  public:
   explicit TerminalProgram(const std::vector<std::string>& settings,
                            Output output = Output::terminal,
                            const std::vector<std::string>& arguments = {});
+  TerminalProgram(const std::vector<std::string>& settings,
+                  const std::vector<std::string>& arguments)
+      : TerminalProgram(settings, Output::terminal, arguments) {}
   ~TerminalProgram();
   TerminalProgram(const TerminalProgram&) = delete;
   TerminalProgram& operator=(const TerminalProgram&) = delete;

@@ -1,6 +1,7 @@
 #include "lookup/word_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <ostream>
@@ -246,6 +247,78 @@ TEST_F(WordSearchTest, EmptyDataFileIsNoMoreThanNothingFound) {
   write_data(kTonelessFile, "");
   const auto screens = run("ba back");
   EXPECT_NE(screens[2].find("dictionary@vantery.example\n----"), std::string::npos);
+}
+
+// What may stand under a data file's name instead of the file. Each is refused as a missing
+// file, at once (a FIFO would wait for a writer; /dev/zero never ends), and the next folder is
+// tried.
+struct StandIn {
+  const char* name;
+  void (*make)(const std::filesystem::path& path);
+};
+
+void PrintTo(const StandIn& stand_in, std::ostream* out) {
+  *out << stand_in.name;
+}
+
+class WordSearchStandIn : public WordSearchTest, public ::testing::WithParamInterface<StandIn> {};
+
+TEST_P(WordSearchStandIn, IsAMissingFileAndTheNextFolderIsTried) {
+  for (const std::string_view file : {kTonelessFile, kToneFile}) {
+    tone_mode_nff = file == kToneFile;
+    const std::filesystem::path path = folder_ / std::string(file);
+    std::filesystem::remove(path);
+    GetParam().make(path);
+    auto screens = run(tone_mode_nff ? "ba1 back" : "ba back");
+    ASSERT_GE(screens.size(), 3U);
+    EXPECT_NE(screens[2].find("无法打开数据文件 " + std::string(file) + "（查找过：" +
+                              folder_.string() + "、" + (folder_ / "elsewhere").string() + "）\n"),
+              std::string::npos)
+        << screens[2];
+    EXPECT_FALSE(HavePinyin);
+
+    write_data(file, tone_mode_nff ? "ba1 巴 /" : "ba 巴 /", folder_ / "elsewhere");
+    screens = run(tone_mode_nff ? "ba1 back" : "ba back");
+    EXPECT_NE(screens[2].find("\n\n巴 \n"), std::string::npos) << screens[2];
+    std::filesystem::remove_all(path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WordSearchStandIn,
+    ::testing::Values(StandIn{"folder",
+                              [](const std::filesystem::path& path) {
+                                std::filesystem::create_directory(path);
+                              }},
+                      StandIn{"fifo",
+                              [](const std::filesystem::path& path) {
+                                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+                              }},
+                      StandIn{"link_to_dev_zero",
+                              [](const std::filesystem::path& path) {
+                                std::filesystem::create_symlink("/dev/zero", path);
+                              }},
+                      StandIn{"link_to_dev_null",
+                              [](const std::filesystem::path& path) {
+                                std::filesystem::create_symlink("/dev/null", path);
+                              }}),
+    [](const ::testing::TestParamInfo<StandIn>& info) { return std::string(info.param.name); });
+
+// A record whose character sets the window title and clears the screen, as a hostile data file
+// in the working folder may hold, with DEL and a lone byte 0x9B (CSI on an 8-bit terminal).
+constexpr const char* kHostile = "ba \x1b]0;PWNED\x07\x1b[2J\x7f\x9b /\nba B /\n";
+
+TEST_F(WordSearchTest, ControlCharactersFromDataAreShownNotObeyedOnATerminal) {
+  data_.write_bytes(kTonelessFile, kHostile);
+  for (const bool on_terminal : {true, false}) {
+    ScriptedConsole console(" ", "ba");
+    console.on_terminal = on_terminal;
+    run_script([&] { word_search_mode(console, state_); });
+    const std::string shown =
+        on_terminal ? "^[]0;PWNED^G^[[2J^?\uFFFD B \n" : "\x1b]0;PWNED\x07\x1b[2J\x7f\x9b B \n";
+    EXPECT_NE(console.transcript().find("\n\n" + std::string(shown)), std::string::npos)
+        << console.transcript();
+  }
 }
 
 TEST(LookupTexts, EveryLanguageHasEveryText) {

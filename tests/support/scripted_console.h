@@ -35,6 +35,9 @@ class ScriptedConsole : public Console {
   std::vector<std::string> urls;
   // How much of the transcript was out when each key was read.
   std::vector<std::size_t> output_at_key;
+  // Plays a console on a terminal, where data must not carry control characters.
+  bool on_terminal = false;
+  bool writes_to_terminal() const override { return on_terminal; }
 
  protected:
   void emit(std::string_view utf8) override { transcript_ += utf8; }
