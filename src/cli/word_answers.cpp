@@ -77,10 +77,8 @@ bool read_whole(const std::string& error, AnswerOutput& out) {
   return error.empty();
 }
 
-int answer_segmented(const WordDictionary& dictionary, std::string_view text, const Lines& lines,
-                     const AnswerOptions& options, AnswerOutput& out) {
-  const Segmentation segmentation = dictionary.segment(text, false);
-  if (!read_whole(segmentation.error, out)) return kExitTrouble;
+int answer_segmented(const Segmentation& segmentation, std::string_view text, const Lines& lines,
+                     const AnswerOptions& options) {
   const bool any = std::any_of(segmentation.words.begin(), segmentation.words.end(),
                                [](const TextWord& word) { return !word.entries.empty(); });
   if (!any) return lines.nothing_found();
@@ -167,10 +165,11 @@ int answer_chinese(WordSource& source, std::string_view text, const AnswerOption
   const WordDictionary* dictionary = open_dictionary(source, out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(text, options, out);
-  const WordMatches matches = dictionary->find_headword(text, options.limit);
-  if (!read_whole(matches.error, out)) return kExitTrouble;
-  if (matches.total == 0) return answer_segmented(*dictionary, text, lines, options, out);
-  lines.entries(matches);
+  // One pass: the entries of the text as a word, else its split into words.
+  const Segmentation segmentation = dictionary->segment(text, false, options.limit);
+  if (!read_whole(segmentation.error, out)) return kExitTrouble;
+  if (segmentation.whole.total == 0) return answer_segmented(segmentation, text, lines, options);
+  lines.entries(segmentation.whole);
   return kExitFound;
 }
 
@@ -191,7 +190,9 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
   const WordMatches containing = dictionary->find_containing(word, options.limit);
   if (!read_whole(containing.error, out)) return kExitTrouble;
   if (entries.total == 0 && containing.total == 0) {
-    return answer_segmented(*dictionary, word, lines, options, out);
+    const Segmentation segmentation = dictionary->segment(word, false);
+    if (!read_whole(segmentation.error, out)) return kExitTrouble;
+    return answer_segmented(segmentation, word, lines, options);
   }
   lines.entries(entries);
   if (containing.total > 0) {

@@ -38,6 +38,9 @@ struct TextWord {
 
 struct Segmentation {
   std::vector<TextWord> words;
+  // The entries whose headword is the whole text, as find_headword gives them: a text that is
+  // itself a word is answered by the same pass.
+  WordMatches whole;
   std::string error;  // why the file could not be read (to its end); empty when it was
 };
 
@@ -79,7 +82,9 @@ class WordDictionary {
   // frequencies; a character outside the dictionary stands alone at a heavy cost, a run of Latin
   // letters and digits as one piece). Each word comes with its most frequent entry, or with all
   // its entries when `all_entries`. Not greedy: 研究生命 is 研究 生命, not 研究生 命.
-  Segmentation segment(std::string_view chinese, bool all_entries) const;
+  // `whole_limit` bounds the entries of the whole text as `limit` does elsewhere (0 = all).
+  Segmentation segment(std::string_view chinese, bool all_entries,
+                       std::size_t whole_limit = 0) const;
 
  private:
   WordFile file_;

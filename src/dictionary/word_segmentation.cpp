@@ -31,7 +31,8 @@ constexpr double kUnknownFactor = 0.01;
 
 class Segmenter {
  public:
-  Segmenter(std::string_view text, bool all_entries) : text_(text), all_entries_(all_entries) {
+  Segmenter(std::string_view text, bool all_entries, std::size_t whole_limit)
+      : text_(text), all_entries_(all_entries), whole_(whole_limit) {
     for (std::size_t at = 0; at < text.size(); at += character_length(text, at)) {
       starts_.push_back(at);
     }
@@ -55,9 +56,12 @@ class Segmenter {
     if (!may_be_inside(simplified) && !may_be_inside(traditional)) return;
     const std::optional<EntryView> entry = parse_entry(line);
     if (!entry) return;
+    if (entry->simplified == text_ || entry->traditional == text_) whole_.add(*entry);
     add_if_inside(entry->simplified, *entry);
     if (entry->traditional != entry->simplified) add_if_inside(entry->traditional, *entry);
   }
+
+  WordMatches whole() { return whole_.take(); }
 
   std::vector<TextWord> best_split() const {
     const std::vector<Edge> edges = all_edges();
@@ -147,20 +151,22 @@ class Segmenter {
   std::vector<std::size_t> starts_;  // where each character starts, then the text's end
   std::bitset<65536> pair_starts_;   // the first two bytes of each character of the text
   std::unordered_map<std::string, Candidate> candidates_;
+  MatchCollector whole_;
   double total_ = 0;
 };
 
 }  // namespace
 
-Segmentation WordDictionary::segment(std::string_view chinese, bool all_entries) const {
-  if (chinese.empty()) return {{}, file_.error()};
-  Segmenter segmenter(chinese, all_entries);
+Segmentation WordDictionary::segment(std::string_view chinese, bool all_entries,
+                                     std::size_t whole_limit) const {
+  if (chinese.empty()) return {{}, {}, file_.error()};
+  Segmenter segmenter(chinese, all_entries, whole_limit);
   std::string error = file_.each_block([&segmenter](std::string_view block) {
     each_line(block, [&segmenter](std::string_view line, const LineTabs& tabs) {
       segmenter.take(line, tabs);
     });
   });
-  return {segmenter.best_split(), std::move(error)};
+  return {segmenter.best_split(), segmenter.whole(), std::move(error)};
 }
 
 }  // namespace ravelin

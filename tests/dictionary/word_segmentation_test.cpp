@@ -55,6 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"好", {"好 hao3"}}, SegmentCase{"", {}},
         SegmentCase{"a\xE4\xB8", {"a", "\xE4", "\xB8"}}));
 
+// The same pass answers a text that is itself a word, as the headword search does.
+TEST(Segmenting, GivesTheEntriesOfTheWholeTextAsTheHeadwordSearchDoes) {
+  const WordDictionary dictionary(fixture_path());
+  for (const char* text : {"好", "好吃", "研究生", "研究生命"}) {
+    for (const std::size_t limit : {0U, 1U}) {
+      const WordMatches headword = dictionary.find_headword(text, limit);
+      const WordMatches whole = dictionary.segment(text, false, limit).whole;
+      EXPECT_EQ(whole.total, headword.total) << text << " limit " << limit;
+      ASSERT_EQ(whole.entries.size(), headword.entries.size()) << text << " limit " << limit;
+      for (std::size_t i = 0; i < whole.entries.size(); ++i) {
+        EXPECT_EQ(whole.entries[i].pinyin, headword.entries[i].pinyin) << text;
+        EXPECT_EQ(whole.entries[i].definitions, headword.entries[i].definitions) << text;
+      }
+    }
+  }
+}
+
 TEST(Segmenting, GivesEveryEntryOfAWordWhenAsked) {
   const WordDictionary dictionary(fixture_path());
   const Segmentation segmentation = dictionary.segment("好吃好", true);
