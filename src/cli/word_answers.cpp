@@ -118,6 +118,16 @@ const WordDictionary* WordSource::dictionary() {
   return nullptr;
 }
 
+namespace {
+
+std::size_t character_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += character_length(text, at)) ++count;
+  return count;
+}
+
+}  // namespace
+
 bool holds_chinese(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = character_length(text, at);
@@ -165,7 +175,18 @@ int answer_chinese(WordSource& source, std::string_view text, const AnswerOption
   const WordDictionary* dictionary = open_dictionary(source, out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(text, options, out);
-  // One pass: the entries of the text as a word, else its split into words.
+  // Most words are four characters or fewer, and the headword search answers them in one quick
+  // pass. A longer text is most likely a sentence: the segmentation's pass, slower but one,
+  // answers it either way, with the entries of the whole text when it is a word after all.
+  constexpr std::size_t kWordCharacters = 4;
+  if (character_count(text) <= kWordCharacters) {
+    const WordMatches matches = dictionary->find_headword(text, options.limit);
+    if (!read_whole(matches.error, out)) return kExitTrouble;
+    if (matches.total > 0) {
+      lines.entries(matches);
+      return kExitFound;
+    }
+  }
   const Segmentation segmentation = dictionary->segment(text, false, options.limit);
   if (!read_whole(segmentation.error, out)) return kExitTrouble;
   if (segmentation.whole.total == 0) return answer_segmented(segmentation, text, lines, options);
