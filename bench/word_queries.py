@@ -22,6 +22,8 @@ QUERIES = [
     (["-e", "library"], "library"),
     (["xi'an"], "xi1 an1"),
     (["我喜欢学习中文"], "我喜欢学习中文"),
+    # characters from across the CJK block: more lines start with a byte the pass must look at
+    (["他说这个问题很难回答"], "他说这个问题很难回答"),
 ]
 
 

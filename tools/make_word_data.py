@@ -191,7 +191,7 @@ def check_fields(entry):
             raise WordDataError(f"an empty field in the entry {entry.fields()}")
 
 
-def header(metadata, comments):
+def header(metadata, comments, entries):
     for key in ("date", "version", "subversion", "publisher", "license"):
         if not metadata.get(key):
             raise WordDataError(f"{CEDICT_MEMBER} has no #! {key}= line")
@@ -214,7 +214,10 @@ def header(metadata, comments):
         "Origin, format and regeneration: data/README.md. Lines: SIMPLIFIED, TRADITIONAL, PINYIN, "
         "FREQUENCY, DEFINITIONS, tab-separated, the most frequent first.",
     ]
-    return "".join(f"# {line}\n" for line in lines)
+    # Readers that weigh a word against all the others (the segmentation) need the sum of the
+    # frequencies; stated here, it costs them no pass over every line.
+    frequency_sum = sum(entry.frequency for entry in entries)
+    return "".join(f"# {line}\n" for line in lines) + f"#! frequency_sum={frequency_sum}\n"
 
 
 def render(package):
@@ -234,7 +237,7 @@ def render(package):
     # Python's sort is stable: equal frequencies keep CC-CEDICT's order.
     entries.sort(key=lambda entry: -entry.frequency)
     body = "".join("\t".join(entry.fields()) + "\n" for entry in entries)
-    return header(metadata, comments) + body, entries
+    return header(metadata, comments, entries) + body, entries
 
 
 def load_package(tarball, expected_integrity):

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -26,6 +25,25 @@ struct Edge {
   const Candidate* word;  // null for a piece the dictionary does not know
 };
 
+// The sum of the frequencies of all the entries, as the header line "#! frequency_sum=N" at the
+// top of the file gives it; nothing for a file without one.
+std::optional<std::uint64_t> header_frequency_sum(std::string_view first_block) {
+  constexpr std::string_view kKey = "#! frequency_sum=";
+  for (std::size_t start = 0; start < first_block.size() && first_block[start] == '#';) {
+    const std::size_t end = std::min(first_block.find('\n', start), first_block.size());
+    const std::string_view line = first_block.substr(start, end - start);
+    if (line.substr(0, kKey.size()) == kKey) {
+      const std::string_view digits = line.substr(kKey.size());
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+      }
+      return frequency_of(digits);
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 // A piece the dictionary does not know is a hundred times less likely than its rarest word.
 constexpr double kUnknownFactor = 0.01;
 
@@ -33,27 +51,40 @@ class Segmenter {
  public:
   Segmenter(std::string_view text, bool all_entries, std::size_t whole_limit)
       : text_(text), all_entries_(all_entries), whole_(whole_limit) {
-    for (std::size_t at = 0; at < text.size(); at += character_length(text, at)) {
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+      length = character_length(text, at);
       starts_.push_back(at);
+      characters_.push_back(text.substr(at, length));
+      // A headword found in the text starts with one of its characters and goes on with the
+      // next byte of the text, or is that character alone, followed by its field's tab.
+      if (at + 1 < text.size()) first_bytes_.add(text[at], text[at + 1]);
+      if (length == 1) first_bytes_.add(text[at], '\t');
     }
     starts_.push_back(text.size());
-    for (const std::size_t start : starts_) {
-      if (start + 1 < text.size()) {
-        pair_starts_.set(static_cast<unsigned char>(text[start]) * 256U +
-                         static_cast<unsigned char>(text[start + 1]));
-      }
-    }
+    std::sort(characters_.begin(), characters_.end());
+    characters_.erase(std::unique(characters_.begin(), characters_.end()), characters_.end());
   }
 
-  // Every line counts towards the sum of frequencies; only those whose headword may be in the
-  // text are read further.
-  void take(std::string_view line, const LineTabs& tabs) {
+  // How the headwords that may be in the text start.
+  const FieldStarts& first_bytes() const { return first_bytes_; }
+
+  // Adds a line's frequency to the sum of all, for a file that does not give the sum.
+  void count(std::string_view line, const LineTabs& tabs) {
     if (tabs.count < LineTabs::kMost || line.front() == '#') return;
     total_ +=
         static_cast<double>(frequency_of(line.substr(tabs.at[2] + 1, tabs.at[3] - tabs.at[2] - 1)));
-    const std::string_view simplified = line.substr(0, tabs.at[0]);
-    const std::string_view traditional = line.substr(tabs.at[0] + 1, tabs.at[1] - tabs.at[0] - 1);
-    if (!may_be_inside(simplified) && !may_be_inside(traditional)) return;
+  }
+
+  void set_total(double total) { total_ = total; }
+
+  // Keeps the entry on `line` where its headword is in the text.
+  void take(std::string_view line) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos || line.front() == '#') return;
+    if (!starts_with_a_character(line.substr(0, tab)) &&
+        !starts_with_a_character(line.substr(tab + 1))) {
+      return;
+    }
     const std::optional<EntryView> entry = parse_entry(line);
     if (!entry) return;
     if (entry->simplified == text_ || entry->traditional == text_) whole_.add(*entry);
@@ -91,11 +122,10 @@ class Segmenter {
   }
 
  private:
-  // A headword of two bytes or more starts with two bytes that start a character of the text.
-  bool may_be_inside(std::string_view headword) const {
-    if (headword.size() < 2) return !headword.empty();
-    return pair_starts_.test(static_cast<unsigned char>(headword[0]) * 256U +
-                             static_cast<unsigned char>(headword[1]));
+  bool starts_with_a_character(std::string_view field) const {
+    if (field.empty()) return false;
+    return std::binary_search(characters_.begin(), characters_.end(),
+                              field.substr(0, character_length(field, 0)));
   }
 
   void add_if_inside(std::string_view headword, const EntryView& entry) {
@@ -148,8 +178,9 @@ class Segmenter {
 
   std::string_view text_;
   bool all_entries_;
-  std::vector<std::size_t> starts_;  // where each character starts, then the text's end
-  std::bitset<65536> pair_starts_;   // the first two bytes of each character of the text
+  std::vector<std::size_t> starts_;           // where each character starts, then the text's end
+  std::vector<std::string_view> characters_;  // the text's characters, sorted, each once
+  FieldStarts first_bytes_;
   std::unordered_map<std::string, Candidate> candidates_;
   MatchCollector whole_;
   double total_ = 0;
@@ -161,10 +192,24 @@ Segmentation WordDictionary::segment(std::string_view chinese, bool all_entries,
                                      std::size_t whole_limit) const {
   if (chinese.empty()) return {{}, {}, file_.error()};
   Segmenter segmenter(chinese, all_entries, whole_limit);
-  std::string error = file_.each_block([&segmenter](std::string_view block) {
-    each_line(block, [&segmenter](std::string_view line, const LineTabs& tabs) {
-      segmenter.take(line, tabs);
-    });
+  std::optional<std::uint64_t> sum;
+  bool first = true;
+  std::string error = file_.each_block([&](std::string_view block) {
+    if (first) {
+      sum = header_frequency_sum(block);
+      if (sum) segmenter.set_total(static_cast<double>(*sum));
+      first = false;
+    }
+    if (sum) {
+      // Only the lines with a field that starts as a character of the text does are looked at.
+      each_line_with_field_start(block, segmenter.first_bytes(),
+                                 [&segmenter](std::string_view line) { segmenter.take(line); });
+    } else {
+      each_line(block, [&segmenter](std::string_view line, const LineTabs& tabs) {
+        segmenter.count(line, tabs);
+        segmenter.take(line);
+      });
+    }
   });
   return {segmenter.best_split(), segmenter.whole(), std::move(error)};
 }

@@ -126,6 +126,8 @@ class WordDataOfflineTest(unittest.TestCase):
         text = data.decode("utf-8")
         header = [line for line in text.splitlines(keepends=True) if line.startswith("#")]
         self.assertEqual(text, "".join(header) + EXPECTED_BODY)
+        # The last header line gives the sum of the frequencies: 50 + 50 + 7 + 3.
+        self.assertEqual(header[-1], "#! frequency_sum=110\n")
         header = "".join(header)
         for needed in ("CC-CEDICT", "2026-01-02T03:04:05Z", "hanzi 3.2.0", "MDBG", BY_SA,
                        "Attribution-ShareAlike 4.0", "Paul Andrew Denisowski", "data/README.md"):
