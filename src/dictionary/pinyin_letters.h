@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 // The letters of pinyin that are not plain ASCII, and the syllable table's finer questions:
@@ -42,6 +43,12 @@ inline constexpr std::array<MarkedLetter, 72> kMarkedLetters{{
 
 inline constexpr char32_t kCombiningDiaeresis = U'\u0308';   // u + this is ü
 inline constexpr char32_t kCombiningCircumflex = U'\u0302';  // e + this is ê, read as e
+
+// Appends the letters of a syllable (ASCII in either case, ü written v) with the mark of `tone`
+// (1 to 4; 0, none given, and 5, the neutral tone, have none) on the letter that carries it: a or
+// e when there is one, the o of ou, else the last vowel; m or n in a syllable without vowels. v
+// is written ü and each letter keeps its case: "hao", 3 -> "hǎo"; "Lv", 4 -> "Lǜ"; "m", 2 -> "ḿ".
+void append_marked_syllable(std::string& text, std::string_view letters, int tone);
 
 // Whether some ordinary syllable (not m, n, ng, hm, hng or r) starts with `letters`, or is them.
 bool starts_syllable(std::string_view letters);

@@ -5,6 +5,7 @@
 
 #include "dictionary/pinyin_letters.h"
 #include "dictionary/word_text.h"
+#include "platform/utf8.h"
 
 namespace ravelin {
 namespace {
@@ -69,8 +70,6 @@ constexpr auto kSyllables = [] {
 
 constexpr std::array<std::string_view, 5> kInterjections{"m", "n", "ng", "hm", "hng"};
 
-constexpr int kNeutralTone = 5;
-
 // The letter that carries the tone mark, as an index into `letters` (lower case): a or e when
 // there is one, the o of ou, else the last vowel; m or n in a syllable without vowels.
 std::size_t mark_position(std::string_view letters) {
@@ -90,7 +89,7 @@ void append_marked(std::string& text, char letter, int tone, bool capital) {
         return entry.letter == letter && entry.tone == tone && entry.capital == capital;
       });
   if (marked != kMarkedLetters.end()) {
-    append_code_point(text, marked->code_point);
+    append_utf8(text, marked->code_point);
     return;
   }
   // No precomposed letter (m with a macron, say): the letter and a combining mark.
@@ -98,7 +97,7 @@ void append_marked(std::string& text, char letter, int tone, bool capital) {
   const auto* mark = std::find_if(
       kMarkedLetters.begin(), kMarkedLetters.end(),
       [tone](const MarkedLetter& entry) { return entry.letter == '\0' && entry.tone == tone; });
-  if (mark != kMarkedLetters.end()) append_code_point(text, mark->code_point);
+  if (mark != kMarkedLetters.end()) append_utf8(text, mark->code_point);
 }
 
 // One item of a reading with its mark, or unchanged when it is not a syllable.
@@ -121,18 +120,7 @@ void append_marked_item(std::string& text, std::string_view item) {
     text += item;
     return;
   }
-  const std::size_t marked_at =
-      tone == kAnyTone || tone == kNeutralTone ? std::string::npos : mark_position(lower);
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    const bool capital = letters[i] != lower[i];
-    if (i == marked_at) {
-      append_marked(text, lower[i], tone, capital);
-    } else if (lower[i] == 'v') {
-      append_code_point(text, capital ? U'Ü' : U'ü');
-    } else {
-      text += letters[i];
-    }
-  }
+  append_marked_syllable(text, letters, tone);
 }
 
 }  // namespace
@@ -157,6 +145,22 @@ bool is_syllable(std::string_view letters) {
 bool PinyinWord::is_single_syllable() const {
   return std::any_of(splits.begin(), splits.end(),
                      [](const SyllableSplit& split) { return split.size() == 1; });
+}
+
+void append_marked_syllable(std::string& text, std::string_view letters, int tone) {
+  std::string lower(letters);
+  std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
+  const std::size_t marked_at = tone >= 1 && tone <= 4 ? mark_position(lower) : std::string::npos;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    const bool capital = letters[i] != lower[i];
+    if (i == marked_at) {
+      append_marked(text, lower[i], tone, capital);
+    } else if (lower[i] == 'v') {
+      append_utf8(text, capital ? U'Ü' : U'ü');
+    } else {
+      text += letters[i];
+    }
+  }
 }
 
 std::string marked_reading(std::string_view numbered) {

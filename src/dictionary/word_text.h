@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 at the level the word dictionary needs: code points in and out, and character counts.
+// UTF-8 at the level the word dictionary needs (platform/utf8 does the decoding): code points and
+// character counts.
 namespace ravelin {
 
 // The code point at `at`, moving `at` past it; nothing (and `at` unchanged) when the bytes there
 // are not UTF-8.
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at);
-
-void append_code_point(std::string& text, char32_t code_point);
 
 // The length in bytes of the character at `at`: 1 for a byte that does not start UTF-8, so that
 // bad bytes are stepped over one at a time.
