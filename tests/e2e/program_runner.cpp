@@ -54,6 +54,41 @@ int wait_status(pid_t pid, int timeout_ms) {
   }
 }
 
+// What a shell with job control does for its foreground job: the program in a process group of
+// its own that owns the terminal, stopped by Ctrl-Z, continued by a line typed after that. A stop
+// needs this: the terminal's stop signals are discarded in a process group without a parent in
+// the same session, which the program alone in a new session would be.
+[[noreturn]] void run_as_foreground_job(const std::vector<std::string>& environment,
+                                        const std::vector<std::string>& arguments) {
+  signal(SIGTTOU, SIG_IGN);  // the shell hands the terminal over and takes it back
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    exec_program(environment, arguments);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(126);
+    }
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    const std::string stopped = std::string(kStoppedLine) + "\r\n";
+    if (write(STDOUT_FILENO, stopped.data(), stopped.size()) < 0) _exit(126);
+    for (char byte = 0; byte != '\n';) {
+      if (read(STDIN_FILENO, &byte, 1) != 1) _exit(126);
+    }
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings) {
@@ -86,6 +121,7 @@ TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Outpu
     signal(SIGPIPE, SIG_DFL);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    if (output == Output::terminal_under_a_shell) run_as_foreground_job(environment, arguments);
     exec_program(environment, arguments);
   }
   for (int fd : output_pipe) {

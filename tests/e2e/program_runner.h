@@ -13,8 +13,14 @@ namespace ravelin::testing {
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings);
 
 // Where the program on a terminal writes: the terminal, or a pipe whose reader has gone (as
-// `ravelin | reader` when the reader has closed its end).
-enum class Output { terminal, closed_pipe };
+// `ravelin | reader` when the reader has closed its end). `terminal_under_a_shell` is the
+// terminal with a small job-control shell between: the program runs as its foreground job, so
+// that Ctrl-Z stops it. When it stops, the shell takes the terminal back and writes
+// kStoppedLine; a line typed then (any line, as `fg`) continues the program in the foreground.
+// The shell ends with the program's exit status (128 + the signal for one that killed it).
+enum class Output { terminal, closed_pipe, terminal_under_a_shell };
+
+inline constexpr const char* kStoppedLine = "[ravelin stopped]";
 
 // The program on a pseudo-terminal, as a user at a terminal has it, with `arguments` after its
 // name.

@@ -72,6 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalSignal{SIGALRM, "Alarm"}, FatalSignal{SIGUSR1, "User1"}),
     [](const ::testing::TestParamInfo<FatalSignal>& info) { return std::string(info.param.name); });
 
+// Ctrl-Z at a menu: the shell gets a cooked terminal while the program is stopped, and after
+// `fg` the keys need no Enter again.
+TEST(Terminal, CtrlZGivesTheShellATerminalPutBackAndFgTakesKeysAgain) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0"},
+                          Output::terminal_under_a_shell);
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  ASSERT_FALSE(program.terminal_is_cooked());
+  program.type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(program.wait_for(kStoppedLine));
+  EXPECT_TRUE(program.terminal_is_cooked());
+  program.type("fg\n");
+  // No prompt is drawn again on continuing; the key mode comes back.
+  for (int tries = 0; tries < 200 && program.terminal_is_cooked(); ++tries) {
+    program.wait_for("\x01", 10);  // a short wait that also drains the terminal
+  }
+  ASSERT_FALSE(program.terminal_is_cooked());
+  program.type("z");
+  ASSERT_TRUE(program.wait_for("(错误Code:1)"));
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  program.type("e");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(program.terminal_is_cooked());
+}
+
 // `ravelin | reader` with a reader that has closed its end: the first output kills the
 // program, quietly, and the terminal it reads keys from is put back all the same.
 TEST(Terminal, ClosedOutputPipeEndsTheProgramWithTheTerminalPutBack) {
