@@ -93,11 +93,9 @@ class WordDictionary {
 template <typename Visit>
 std::string WordDictionary::each_entry(Visit visit) const {
   return file_.each_block([&visit](std::string_view block) {
-    for (std::size_t start = 0; start < block.size();) {
-      const std::size_t end = std::min(block.find('\n', start), block.size());
-      if (const auto entry = parse_entry(block.substr(start, end - start))) visit(*entry);
-      start = end + 1;
-    }
+    each_line(block, [&visit](std::string_view line) {
+      if (const auto entry = parse_entry(line)) visit(*entry);
+    });
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,5 +49,15 @@ std::vector<std::string_view> split_definitions(std::string_view definitions);
 
 // The line of `bytes` that holds position `at`, without its line end.
 std::string_view line_around(std::string_view bytes, std::size_t at);
+
+// Calls `visit(line)` for every line of `bytes` (without its line end), in order.
+template <typename Visit>
+void each_line(std::string_view bytes, Visit visit) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    visit(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+}
 
 }  // namespace ravelin

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,49 +43,6 @@ void each_hit_entry(std::string_view block, const ByteSearch& search, Visit visi
       block, search, [](std::size_t /*at*/) { return true; }, visit);
 }
 
-// Where the first tabs of a line are, as offsets into it: what a pass over every line needs to
-// reach a field without searching for it again.
-struct LineTabs {
-  static constexpr std::size_t kMost = 4;  // a well-formed entry has exactly these
-  std::array<std::size_t, kMost> at{};
-  std::size_t count = 0;
-};
-
-// The first tabs of the line, sixteen bytes at a time.
-inline LineTabs tabs_of(std::string_view line) {
-  LineTabs tabs;
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i tab = _mm_set1_epi8('\t');
-  for (; at + 16 <= line.size() && tabs.count < LineTabs::kMost; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-    auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)));
-    for (; found != 0 && tabs.count < LineTabs::kMost; found &= found - 1) {
-      tabs.at[tabs.count++] = at + static_cast<std::size_t>(__builtin_ctz(found));
-    }
-  }
-#endif
-  for (; at < line.size() && tabs.count < LineTabs::kMost; ++at) {
-    if (line[at] == '\t') tabs.at[tabs.count++] = at;
-  }
-  return tabs;
-}
-
-// Calls `visit(line, tabs)` for every line of the block (without its line end), in order. The
-// tabs sit near the start of a line, before the definitions, so they cost a short look each.
-template <typename Visit>
-void each_line(std::string_view block, Visit visit) {
-  for (std::size_t start = 0; start < block.size();) {
-    const void* found = std::memchr(block.data() + start, '\n', block.size() - start);
-    const std::size_t end =
-        found == nullptr ? block.size()
-                         : static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
-    const std::string_view line = block.substr(start, end - start);
-    visit(line, tabs_of(line));
-    start = end + 1;
-  }
-}
-
 // The first two bytes of the fields a pass over a file wants to see (a field of one byte takes
 // the tab or line end after it as its second).
 class FieldStarts {
@@ -125,14 +80,9 @@ void each_line_with_field_start(std::string_view block, const FieldStarts& start
         !starts.has(block[field], block[field + 1])) {
       return;
     }
-    std::size_t start = field;
-    while (start > 0 && block[start - 1] != '\n') --start;
-    const void* found = std::memchr(block.data() + field, '\n', block.size() - field);
-    const std::size_t end =
-        found == nullptr ? block.size()
-                         : static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
-    visit(block.substr(start, end - start));
-    passed = end + 1;
+    const std::string_view line = line_around(block, field);
+    visit(line);
+    passed = static_cast<std::size_t>(line.data() - block.data()) + line.size() + 1;
   };
   field_at(0);
   std::size_t at = 0;

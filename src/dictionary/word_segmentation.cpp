@@ -69,10 +69,8 @@ class Segmenter {
   const FieldStarts& first_bytes() const { return first_bytes_; }
 
   // Adds a line's frequency to the sum of all, for a file that does not give the sum.
-  void count(std::string_view line, const LineTabs& tabs) {
-    if (tabs.count < LineTabs::kMost || line.front() == '#') return;
-    total_ +=
-        static_cast<double>(frequency_of(line.substr(tabs.at[2] + 1, tabs.at[3] - tabs.at[2] - 1)));
+  void count(std::string_view line) {
+    if (const auto entry = parse_entry(line)) total_ += static_cast<double>(entry->frequency);
   }
 
   void set_total(double total) { total_ = total; }
@@ -205,8 +203,8 @@ Segmentation WordDictionary::segment(std::string_view chinese, bool all_entries,
       each_line_with_field_start(block, segmenter.first_bytes(),
                                  [&segmenter](std::string_view line) { segmenter.take(line); });
     } else {
-      each_line(block, [&segmenter](std::string_view line, const LineTabs& tabs) {
-        segmenter.count(line, tabs);
+      each_line(block, [&segmenter](std::string_view line) {
+        segmenter.count(line);
         segmenter.take(line);
       });
     }
