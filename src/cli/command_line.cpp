@@ -95,6 +95,7 @@ class Writer {
       : encoding_(encoding), on_terminal_(terminal::is_terminal(STDOUT_FILENO)) {}
 
   bool gbk() const { return encoding_ == TerminalEncoding::gbk; }
+  bool on_terminal() const { return on_terminal_; }
 
   // Text of the program's own: words, separators, JSON punctuation.
   void text(std::string_view utf8) {
@@ -397,12 +398,12 @@ class WriterOutput : public AnswerOutput {
   Writer& writer_;
 };
 
-AnswerOptions answer_options(const CommandLine& command) {
+AnswerOptions answer_options(const CommandLine& command, const Writer& writer) {
   AnswerOptions options;
   options.limit = command.limit;
   options.json = command.json;
-  options.colored =
-      use_color(command.color, terminal::is_terminal(STDOUT_FILENO), std::getenv("NO_COLOR"));
+  options.on_terminal = writer.on_terminal();
+  options.colored = use_color(command.color, writer.on_terminal(), std::getenv("NO_COLOR"));
   options.labelled = command.words.size() > 1;
   return options;
 }
@@ -410,7 +411,7 @@ AnswerOptions answer_options(const CommandLine& command) {
 // -d, -i and -e: each word (for -e all of them) to the word dictionary.
 int answer_query(const CommandLine& command, Writer& writer) {
   WriterOutput out(writer);
-  const AnswerOptions options = answer_options(command);
+  const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
   if (command.query == Query::english) {
     AnswerOptions english = options;
@@ -432,7 +433,7 @@ int look_up_words(const CommandLine& command, Writer& writer) {
   const bool labelled = command.words.size() > 1;
   const DataFolders folders = DataFolders::standard();
   WriterOutput out(writer);
-  const AnswerOptions options = answer_options(command);
+  const AnswerOptions options = answer_options(command, writer);
   WordSource source(folders);
   for (const std::string& word : command.words) {
     const ClassifiedWord classified = classify_word(word);

@@ -183,6 +183,7 @@ class HostileData : public ::testing::Test {
     work_.write(kToneless, "ba \x1b]0;PWNED\x07\x1b[2J /\nba B /\nhao \xBA\xC3 /\n");
     work_.write(kTone, "hao3 \xBA\xC3 /\n");
     work_.write(kGloss, "\xE5\xA5\xBD\tgood \x1b[31mred\x9b\n");
+    work_.write("cedict-words.txt", "中国\t中國\tZhong1 guo2\t5\tChina \x1b[31mred\x07\n");
   }
 
   Folder work_;
@@ -194,6 +195,8 @@ TEST_F(HostileData, ReachesAPipeByteForByte) {
   EXPECT_EQ(run.output, "\x1b]0;PWNED\x07\x1b[2J B\n");
   run = run_with_arguments({"好"}, "", {kUtf8}, work_.path());
   EXPECT_EQ(run.output, "hǎo\tgood \x1b[31mred\x9b\n");
+  run = run_with_arguments({"zhongguo"}, "", {kUtf8}, work_.path());
+  EXPECT_EQ(run.output, "中国 (中國)  Zhōng guó  China \x1b[31mred\x07\n");
   run = run_with_arguments({"--json", "ba"}, "", {kUtf8}, work_.path());
   EXPECT_EQ(run.output,
             "{\"word\":\"ba\",\"key\":\"ba\",\"file\":\"Pinyin-cc_cedict.dat\",\"characters\":"
@@ -206,12 +209,18 @@ TEST_F(HostileData, IsShownInCaretFormOnATerminal) {
   TerminalProgram gloss({kUtf8, data_dir_}, {"好"});
   EXPECT_TRUE(gloss.wait_for("hǎo\tgood ^[[31mred\uFFFD\r\n")) << gloss.output();
 
+  // The word answers too, between their own colours.
+  TerminalProgram word({kUtf8, data_dir_}, {"zhongguo"});
+  EXPECT_TRUE(word.wait_for("China ^[[31mred^G\r\n")) << word.output();
+  TerminalProgram defined({kUtf8, data_dir_}, {"-d", "中国"});
+  EXPECT_TRUE(defined.wait_for("China ^[[31mred^G\r\n")) << defined.output();
+
   TerminalProgram search({kUtf8, data_dir_, "RAVELIN_SLEEP_SCALE=0"});
   search.type("a");
   ASSERT_TRUE(search.wait_for("请输入拼音:"));
   search.type("ba\r");
   EXPECT_TRUE(search.wait_for("^[]0;PWNED^G^[[2J B ")) << search.output();
-  for (const TerminalProgram* program : {&line, &gloss, &search}) {
+  for (const TerminalProgram* program : {&line, &gloss, &word, &defined, &search}) {
     EXPECT_EQ(program->output().find("\x1b]0;"), std::string::npos);
     EXPECT_EQ(program->output().find("\x1b[31m"), std::string::npos);
   }
