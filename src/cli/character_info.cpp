@@ -119,7 +119,7 @@ int answer_one(WordSource& source, std::string_view character, const AnswerOptio
     out.missing_file(source.missing());
     return kExitTrouble;
   }
-  facts.words = dictionary->find_containing(character, options.limit);
+  facts.words = dictionary->find_with_containing(character, options.limit).containing;
   if (!facts.words.error.empty()) {
     out.message(facts.words.error);
     return kExitTrouble;

@@ -206,10 +206,8 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
   const WordDictionary* dictionary = open_dictionary(source, out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(word, options, out);
-  const WordMatches entries = dictionary->find_headword(word, options.limit);
+  const auto [entries, containing] = dictionary->find_with_containing(word, options.limit);
   if (!read_whole(entries.error, out)) return kExitTrouble;
-  const WordMatches containing = dictionary->find_containing(word, options.limit);
-  if (!read_whole(containing.error, out)) return kExitTrouble;
   if (entries.total == 0 && containing.total == 0) {
     const Segmentation segmentation = dictionary->segment(word, false);
     if (!read_whole(segmentation.error, out)) return kExitTrouble;

@@ -83,18 +83,21 @@ WordMatches WordDictionary::find_headword(std::string_view chinese, std::size_t 
   return matches.take(std::move(error));
 }
 
-WordMatches WordDictionary::find_containing(std::string_view chinese, std::size_t limit) const {
-  MatchCollector matches(limit);
+WordFamily WordDictionary::find_with_containing(std::string_view chinese, std::size_t limit) const {
+  MatchCollector word(limit);
+  MatchCollector containing(limit);
   const ByteSearch search(chinese, false);
   std::string error = file_.each_block([&](std::string_view block) {
     each_hit_entry(block, search, [&](const EntryView& entry) {
-      const bool is_it = entry.simplified == chinese || entry.traditional == chinese;
-      const bool holds_it = entry.simplified.find(chinese) != std::string_view::npos ||
-                            entry.traditional.find(chinese) != std::string_view::npos;
-      if (holds_it && !is_it) matches.add(entry);
+      if (entry.simplified == chinese || entry.traditional == chinese) {
+        word.add(entry);
+      } else if (entry.simplified.find(chinese) != std::string_view::npos ||
+                 entry.traditional.find(chinese) != std::string_view::npos) {
+        containing.add(entry);
+      }
     });
   });
-  return matches.take(std::move(error));
+  return {word.take(error), containing.take(std::move(error))};
 }
 
 }  // namespace ravelin

@@ -29,6 +29,11 @@ struct WordMatches {
   std::string error;  // why the file could not be read (to its end); empty when it was
 };
 
+struct WordFamily {
+  WordMatches word;        // the headword itself
+  WordMatches containing;  // the words that contain it
+};
+
 // A piece of segmented text: a dictionary word with its entries, most frequent first (only the
 // first unless all were asked for), or a character the dictionary does not know (no entries).
 struct TextWord {
@@ -66,9 +71,10 @@ class WordDictionary {
   // Entries whose simplified or traditional headword is `chinese`, byte for byte.
   WordMatches find_headword(std::string_view chinese, std::size_t limit) const;
 
-  // Entries whose simplified or traditional headword contains `chinese` and is not it: the
-  // words made with a character, most frequent first.
-  WordMatches find_containing(std::string_view chinese, std::size_t limit) const;
+  // In one pass: the entries with the headword `chinese`, as find_headword gives them, and those
+  // whose simplified or traditional headword contains `chinese` and is not it (the words made
+  // with a character), each most frequent first and bounded by `limit`.
+  WordFamily find_with_containing(std::string_view chinese, std::size_t limit) const;
 
   // Entries with a definition that holds `words` as whole words, together and in their order
   // (letter case ignored, blanks in `words` taken as one; a word ends where letters and digits

@@ -194,12 +194,15 @@ TEST(ChineseQuery, FindsTheHeadwordSimplifiedOrTraditional) {
 
 TEST(ChineseQuery, ListsTheWordsThatContainIt) {
   const WordDictionary dictionary(fixture_path());
-  EXPECT_EQ(listed(dictionary.find_containing("好", 0).entries),
+  const WordFamily hao = dictionary.find_with_containing("好", 0);
+  EXPECT_EQ(listed(hao.containing.entries),
             (std::vector<std::string>{"你好 ni3 hao3", "好吃 hao3 chi1"}));
-  const WordMatches zhong = dictionary.find_containing("中", 1);
+  // The same pass gives the headword's own entries, as find_headword does.
+  EXPECT_EQ(listed(hao.word.entries), listed(dictionary.find_headword("好", 0).entries));
+  const WordMatches zhong = dictionary.find_with_containing("中", 1).containing;
   EXPECT_EQ(listed(zhong.entries), (std::vector<std::string>{"中国 Zhong1 guo2"}));
   EXPECT_EQ(zhong.total, 2U);
-  EXPECT_EQ(listed(dictionary.find_containing("書", 0).entries),
+  EXPECT_EQ(listed(dictionary.find_with_containing("書", 0).containing.entries),
             (std::vector<std::string>{"图书馆 tu2 shu1 guan3", "图书馆学 tu2 shu1 guan3 xue2"}));
 }
 
