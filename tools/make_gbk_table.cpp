@@ -13,6 +13,9 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
+
+#include "platform/utf8.h"
 
 namespace {
 
@@ -30,26 +33,9 @@ char32_t decode_one(iconv_t descriptor, std::string bytes) {
     return 0;
   }
   const auto size = static_cast<std::size_t>(written - out.data());
-  const auto lead = static_cast<unsigned char>(out[0]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07U;
-  }
-  if (length == 0 || length != size) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(out.at(i));
-    if ((byte & 0xC0U) != 0x80) return 0;
-    code = (code << 6U) | (byte & 0x3FU);
-  }
-  return code;
+  const ravelin::DecodedUtf8 decoded = ravelin::decode_utf8(std::string_view(out.data(), size));
+  if (decoded.length == 0 || decoded.length != size || decoded.code_point < 0x80) return 0;
+  return decoded.code_point;
 }
 
 void write_row(std::ofstream& out, const char32_t* codes, std::size_t count) {

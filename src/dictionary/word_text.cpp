@@ -12,9 +12,4 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) 
   return decoded.code_point;
 }
 
-std::size_t character_length(std::string_view text, std::size_t at) {
-  std::size_t after = at;
-  return next_code_point(text, after) ? after - at : 1;
-}
-
 }  // namespace ravelin

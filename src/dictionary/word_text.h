@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 // UTF-8 at the level the word dictionary needs (platform/utf8 does the decoding): code points and
 // character counts.
 namespace ravelin {
@@ -12,10 +14,6 @@ namespace ravelin {
 // The code point at `at`, moving `at` past it; nothing (and `at` unchanged) when the bytes there
 // are not UTF-8.
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at);
-
-// The length in bytes of the character at `at`: 1 for a byte that does not start UTF-8, so that
-// bad bytes are stepped over one at a time.
-std::size_t character_length(std::string_view text, std::size_t at);
 
 constexpr bool is_ascii_letter(char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');

@@ -39,15 +39,10 @@ bool all_ascii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 1 where there is none.
-std::size_t utf8_sequence_length(std::string_view text) {
-  return std::max<std::size_t>(decode_utf8(text).length, 1);
-}
-
+// UTF-8 to another encoding through iconv.
 class Converter {
  public:
-  Converter(const char* to, const char* from, bool from_utf8)
-      : descriptor_(iconv_open(to, from)), from_utf8_(from_utf8) {}
+  explicit Converter(const char* to) : descriptor_(iconv_open(to, "UTF-8")) {}
   ~Converter() {
     if (usable()) iconv_close(descriptor_);
   }
@@ -55,7 +50,7 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   std::string convert(std::string_view input) {
-    if (all_ascii(input) || !usable()) return std::string(input);
+    if (!usable()) return std::string(input);
     iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
     std::string output(input.size() * 2 + 16, '\0');
     // iconv's interface is not const-correct; it never writes through the input pointer.
@@ -73,7 +68,7 @@ class Converter {
         continue;
       }
       // EILSEQ or EINVAL: keep the bytes that do not convert as they are.
-      const std::size_t skip = from_utf8_ ? utf8_sequence_length(std::string_view(in, in_left)) : 1;
+      const std::size_t skip = character_length(std::string_view(in, in_left), 0);
       if (output.size() - used < skip) output.resize(output.size() * 2 + skip);
       std::copy(in, in + skip, output.data() + used);
       used += skip;
@@ -92,7 +87,6 @@ class Converter {
   }
 
   iconv_t descriptor_;
-  bool from_utf8_;
 };
 
 }  // namespace
@@ -127,7 +121,7 @@ EncodingChoice encoding_from_environment() {
 std::string utf8_to_gbk(std::string_view utf8) {
   // Opening the converter loads iconv's code page module: not for text that needs none.
   if (all_ascii(utf8)) return std::string(utf8);
-  static Converter converter("CP936", "UTF-8", true);
+  static Converter converter("CP936");
   return converter.convert(utf8);
 }
 

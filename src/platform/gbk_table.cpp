@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/utf8.h"
+
 namespace ravelin::gbk_table {
 namespace {
 
@@ -26,22 +28,6 @@ char32_t pair_at(std::string_view gbk) {
   return kGeneratedPairs[std::size_t{lead - kFirstLead} * kTrails + (trail - kFirstTrail)];
 }
 
-char* put_utf8(char32_t code, char* out) {
-  const auto byte = [](char32_t value) { return static_cast<char>(value); };
-  if (code < 0x800) {
-    *out++ = byte(0xC0 | (code >> 6));
-  } else if (code < 0x10000) {
-    *out++ = byte(0xE0 | (code >> 12));
-    *out++ = byte(0x80 | ((code >> 6) & 0x3F));
-  } else {
-    *out++ = byte(0xF0 | (code >> 18));
-    *out++ = byte(0x80 | ((code >> 12) & 0x3F));
-    *out++ = byte(0x80 | ((code >> 6) & 0x3F));
-  }
-  *out++ = byte(0x80 | (code & 0x3F));
-  return out;
-}
-
 }  // namespace
 
 char* decode(std::string_view gbk, char* out) {
@@ -62,7 +48,7 @@ char* decode(std::string_view gbk, char* out) {
     if (code == 0) {
       *out++ = static_cast<char>(lead);
     } else {
-      out = put_utf8(code, out);
+      out = write_utf8(code, out);
     }
   }
   return out;

@@ -1,9 +1,10 @@
 #include "platform/utf8.h"
 
+#include <algorithm>
+
 namespace ravelin {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kLast = 0x10FFFF;
 
 bool is_surrogate(char32_t code_point) {
@@ -43,24 +44,14 @@ DecodedUtf8 decode_utf8(std::string_view text) {
   return {code_point, lead.length};
 }
 
+std::size_t character_length(std::string_view text, std::size_t at) {
+  return std::max<std::size_t>(decode_utf8(text.substr(at)).length, 1);
+}
+
 void append_utf8(std::string& text, char32_t code_point) {
-  if (code_point > kLast || is_surrogate(code_point)) code_point = kReplacement;
-  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-  if (code_point < 0x80) {
-    text += byte(code_point);
-  } else if (code_point < 0x800) {
-    text += byte(0xC0 | (code_point >> 6));
-    text += byte(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    text += byte(0xE0 | (code_point >> 12));
-    text += byte(0x80 | ((code_point >> 6) & 0x3F));
-    text += byte(0x80 | (code_point & 0x3F));
-  } else {
-    text += byte(0xF0 | (code_point >> 18));
-    text += byte(0x80 | ((code_point >> 12) & 0x3F));
-    text += byte(0x80 | ((code_point >> 6) & 0x3F));
-    text += byte(0x80 | (code_point & 0x3F));
-  }
+  if (code_point > kLast || is_surrogate(code_point)) code_point = kReplacementCharacter;
+  char bytes[4];
+  text.append(bytes, write_utf8(code_point, bytes));
 }
 
 }  // namespace ravelin
