@@ -14,15 +14,6 @@
 namespace ravelin {
 namespace {
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string text;
-  for (const std::string& item : items) {
-    if (!text.empty()) text += separator;
-    text += item;
-  }
-  return text;
-}
-
 // What the data files say of one character.
 struct CharacterFacts {
   std::vector<std::string> readings;
@@ -59,8 +50,7 @@ void write_plain(std::string_view character, const CharacterFacts& facts,
   for (const WordEntry& entry : facts.words.entries) {
     out.line(entry_line(entry, options.colored, terminal));
   }
-  const std::size_t more =
-      facts.words.total - std::min(facts.words.total, facts.words.entries.size());
+  const std::size_t more = facts.words.more();
   if (more > 0) out.line(more_line(more));
 }
 
@@ -85,8 +75,7 @@ Json json_of(std::string_view character, const CharacterFacts& facts) {
   Json words = Json::array();
   for (const WordEntry& entry : facts.words.entries) words.push_back(entry_json(entry));
   object["words"] = std::move(words);
-  object["more_words"] =
-      facts.words.total - std::min(facts.words.total, facts.words.entries.size());
+  object["more_words"] = facts.words.more();
   return object;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cli/character_info.h"
+#include "cli/entry_format.h"
 #include "cli/word_answers.h"
 #include "dictionary/character_listing.h"
 #include "dictionary/pinyin_spelling.h"
@@ -24,8 +25,6 @@
 
 namespace ravelin {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kUsage =
     "Usage: ravelin [OPTION...] WORD... | ravelin [OPTION...] -e ENGLISH... | ravelin [--json] "
@@ -158,15 +157,6 @@ class Writer {
   std::string output_;
 };
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += separator;
-    text += items[i];
-  }
-  return text;
-}
-
 // The folders looked in, each with what stood there when it was more than a missing file:
 // "(looked in: ./ (is a folder), /usr/share/ravelin)".
 std::string missing_file_message(const LookupOutcome& outcome) {
@@ -180,13 +170,6 @@ std::string missing_file_message(const LookupOutcome& outcome) {
   }
   return "cannot open the data file " + std::string(outcome.file_name) +
          " (looked in: " + joined(folders, ", ") + ")";
-}
-
-// On a GBK terminal the JSON is plain ASCII, with \u escapes, which reads the same in either
-// encoding and stays valid JSON. Bytes that are not UTF-8 (a word typed in another encoding)
-// become U+FFFD rather than ending the program.
-std::string json_text(const Json& value, bool ascii_only) {
-  return value.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
 }
 
 // A listing written as it is read: the characters separated by blanks on the plain line, or
@@ -212,7 +195,7 @@ class ListingOutput {
       const std::size_t blank = characters.find(' ', start);
       if (!first_) writer_.text(",");
       const std::string character(characters.substr(start, blank - start));
-      writer_.data(json_text(Json(character), writer_.gbk()));
+      writer_.data(json_line(Json(character), writer_.gbk()));
       first_ = false;
       start = blank + 1;
     }
@@ -253,7 +236,7 @@ class ListingOutput {
 // The start of a JSON object of `fields` (name and value pairs) that a listing's array
 // follows: {"word":"ba",...,"characters":[
 std::string json_head(const Json& fields, bool ascii_only) {
-  std::string head = json_text(fields, ascii_only);
+  std::string head = json_line(fields, ascii_only);
   head.pop_back();
   head += head.size() > 1 ? ",\"characters\":[" : "\"characters\":[";
   return head;
@@ -342,7 +325,7 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
       Json rest;
       rest["readings"] = details.readings;
       rest["gloss"] = details.gloss;
-      std::string fields = json_text(rest, writer.gbk());
+      std::string fields = json_line(rest, writer.gbk());
       fields.front() = ',';
       writer.text("]");
       writer.data(fields);

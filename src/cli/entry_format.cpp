@@ -46,19 +46,21 @@ Json entry_json(const WordEntry& entry) {
   return object;
 }
 
-Json entry_json(std::string_view word, const WordEntry& entry) {
-  Json object;
-  object["word"] = std::string(word);
-  object.update(entry_json(entry));
-  return object;
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += separator;
+    text += items[i];
+  }
+  return text;
 }
 
 std::string more_line(std::size_t more) {
   return "... " + std::to_string(more) + " more (--limit 0 shows all)";
 }
 
-std::string json_line(const Json& object, bool ascii_only) {
-  return object.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
+std::string json_line(const Json& value, bool ascii_only) {
+  return value.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
 }
 
 }  // namespace ravelin

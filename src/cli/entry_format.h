@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/word_entry.h"
 
@@ -35,14 +36,15 @@ std::string joined_definitions(std::string_view definitions);
 // array) and frequency.
 Json entry_json(const WordEntry& entry);
 
-// The same after a first field "word" that names the query it answers.
-Json entry_json(std::string_view word, const WordEntry& entry);
+// The items with `separator` between them.
+std::string joined(const std::vector<std::string>& items, std::string_view separator);
 
 // The line after a listing cut short by the limit.
 std::string more_line(std::size_t more);
 
-// One JSON object on one line. On a GBK terminal it is plain ASCII, with \u escapes, which
-// reads the same in either encoding; bytes that are not UTF-8 become U+FFFD.
-std::string json_line(const Json& object, bool ascii_only);
+// One JSON value on one line. On a GBK terminal it is plain ASCII, with \u escapes, which reads
+// the same in either encoding and stays valid JSON; bytes that are not UTF-8 (a word typed in
+// another encoding) become U+FFFD rather than ending the program.
+std::string json_line(const Json& value, bool ascii_only);
 
 }  // namespace ravelin

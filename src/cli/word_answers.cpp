@@ -31,17 +31,13 @@ class Lines {
         plain(entry_line(entry, options_.colored, options_.on_terminal));
         continue;
       }
-      Json object = entry_json(word_, entry);
-      if (containing) {
-        Json named;
-        named["word"] = word_;
-        named["containing"] = word_;
-        named.update(object);
-        object = std::move(named);
-      }
+      Json object;
+      object["word"] = word_;
+      if (containing) object["containing"] = word_;
+      object.update(entry_json(entry));
       json(object);
     }
-    const std::size_t more = matches.total - std::min(matches.total, matches.entries.size());
+    const std::size_t more = matches.more();
     if (more == 0) return;
     if (options_.json) {
       Json object;

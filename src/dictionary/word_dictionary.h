@@ -27,6 +27,9 @@ struct WordMatches {
   std::vector<WordEntry> entries;
   std::size_t total = 0;
   std::string error;  // why the file could not be read (to its end); empty when it was
+
+  // How many matched beyond those kept.
+  std::size_t more() const { return total - std::min(total, entries.size()); }
 };
 
 struct WordFamily {
