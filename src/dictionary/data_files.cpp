@@ -1,7 +1,5 @@
 #include "dictionary/data_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,26 +22,39 @@ std::string working_directory() {
   return error ? std::string(".") : folder.string();
 }
 
-// Opens `path` if it is a regular file: the descriptor, or -1 with the reason it is not.
-// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; a regular file ignores it.
-int open_regular_file(const std::string& path, std::string& reason) {
+// Why a data file did not open, as the missing-file message names it.
+std::string reason_not_opened(const RegularFile& file) {
+  if (file.error == ENOENT || file.error == ENOTDIR) return std::string(kMissing);
+  if (file.error != 0) return std::strerror(file.error);
+  return file.is_folder ? "is a folder" : "is not a regular file";
+}
+
+// `name` in the first folder where it opens as a regular file, and what the others held.
+struct FirstOpened {
+  LookupOutcome outcome;
   int descriptor = -1;
-  do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) {
-    reason = errno == ENOENT || errno == ENOTDIR ? std::string(kMissing) : std::strerror(errno);
-    return -1;
+  std::string path;
+};
+
+FirstOpened open_first(std::string_view name, const DataFolders& folders) {
+  FirstOpened found;
+  found.outcome.file_name = name;
+  for (const std::string& folder : folders.folders) {
+    const std::filesystem::path path = std::filesystem::path(folder) / std::string(name);
+    const RegularFile file = open_regular_file(path.string());
+    if (file.descriptor >= 0) {
+      found.outcome.file_opened = true;
+      found.outcome.folders_tried.clear();
+      found.outcome.reasons.clear();
+      found.outcome.folder = folder;
+      found.descriptor = file.descriptor;
+      found.path = path.string();
+      return found;
+    }
+    found.outcome.folders_tried.push_back(folder);
+    found.outcome.reasons.push_back(reason_not_opened(file));
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    reason = S_ISDIR(status.st_mode) ? "is a folder" : "is not a regular file";
-    ::close(descriptor);
-    return -1;
-  }
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-  return descriptor;
+  return found;
 }
 
 }  // namespace
@@ -75,47 +86,16 @@ void LookupOutcome::fail_reading(int error) {
 }
 
 LookupOutcome open_data_file(InputFile& file, std::string_view name, const DataFolders& folders) {
-  LookupOutcome outcome;
-  outcome.file_name = name;
   file.close();
-  for (const std::string& folder : folders.folders) {
-    const std::filesystem::path path = std::filesystem::path(folder) / std::string(name);
-    std::string reason;
-    const int descriptor = open_regular_file(path.string(), reason);
-    if (descriptor >= 0) {
-      file.adopt(descriptor);
-      outcome.file_opened = true;
-      outcome.folders_tried.clear();
-      outcome.reasons.clear();
-      outcome.folder = folder;
-      return outcome;
-    }
-    outcome.folders_tried.push_back(folder);
-    outcome.reasons.push_back(std::move(reason));
-  }
-  return outcome;
+  FirstOpened found = open_first(name, folders);
+  if (found.descriptor >= 0) file.adopt(found.descriptor);
+  return std::move(found.outcome);
 }
 
 DataFilePath find_data_file(std::string_view name, const DataFolders& folders) {
-  DataFilePath found;
-  found.outcome.file_name = name;
-  for (const std::string& folder : folders.folders) {
-    const std::filesystem::path path = std::filesystem::path(folder) / std::string(name);
-    std::string reason;
-    const int descriptor = open_regular_file(path.string(), reason);
-    if (descriptor >= 0) {
-      ::close(descriptor);
-      found.outcome.file_opened = true;
-      found.outcome.folders_tried.clear();
-      found.outcome.reasons.clear();
-      found.outcome.folder = folder;
-      found.path = path.string();
-      return found;
-    }
-    found.outcome.folders_tried.push_back(folder);
-    found.outcome.reasons.push_back(std::move(reason));
-  }
-  return found;
+  FirstOpened found = open_first(name, folders);
+  if (found.descriptor >= 0) ::close(found.descriptor);
+  return {std::move(found.outcome), std::move(found.path)};
 }
 
 }  // namespace ravelin

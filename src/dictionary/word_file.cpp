@@ -1,7 +1,5 @@
 #include "dictionary/word_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,27 +7,17 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/input_file.h"
+
 namespace ravelin {
 
 WordFile::WordFile(const std::string& path) : path_(path) {
-  // Without blocking, so that a FIFO put in the file's place is refused, not waited on.
-  int descriptor = -1;
-  do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) {
-    error_ = "cannot open " + path + ": " + std::strerror(errno);
-    return;
+  const RegularFile file = open_regular_file(path);
+  descriptor_ = file.descriptor;
+  if (file.descriptor < 0) {
+    error_ = "cannot open " + path + ": " +
+             (file.error != 0 ? std::strerror(file.error) : "not a regular file");
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error_ = "cannot open " + path + ": not a regular file";
-    ::close(descriptor);
-    return;
-  }
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-  descriptor_ = descriptor;
 }
 
 WordFile::WordFile(WordFile&& other) noexcept

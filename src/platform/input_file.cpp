@@ -1,5 +1,7 @@
 #include "platform/input_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +9,29 @@
 #include <cstring>
 
 namespace ravelin {
+
+RegularFile open_regular_file(const std::string& path) {
+  RegularFile file;
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    file.error = errno;
+    return file;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    file.is_folder = S_ISDIR(status.st_mode);
+    ::close(descriptor);
+    return file;
+  }
+  // A regular file ignores O_NONBLOCK; it is cleared all the same for the reads to come.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  file.descriptor = descriptor;
+  return file;
+}
 
 void InputFile::adopt(int descriptor) {
   close();

@@ -3,8 +3,19 @@
 #include <cstddef>
 #include <istream>
 #include <streambuf>
+#include <string>
 
 namespace ravelin {
+
+// A path opened for reading only when it is a regular file, without blocking, so that a FIFO
+// put in a data file's place is refused instead of waited on. `descriptor` is -1 when it was not
+// opened: `error` is then the open's errno, or 0 for something other than a regular file.
+struct RegularFile {
+  int descriptor = -1;
+  int error = 0;
+  bool is_folder = false;
+};
+RegularFile open_regular_file(const std::string& path);
 
 // A file opened for reading, owned by its descriptor and read through a std::istream. Reading
 // never throws: a read that fails ends the stream as its end would, and read_error() keeps the
