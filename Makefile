@@ -87,6 +87,7 @@ words:
 tidy: bench-configure
 	@$(ENSURE) program test ci
 	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
+	cmake --build $(BUILD_DIR) --target gbk_table
 	printf "%s\n" $(filter-out bench/%,$(filter %.cpp,$(SOURCES))) | \
 	  xargs -P $(JOBS) -n 4 clang-tidy --quiet -p $(BUILD_DIR)
 	printf "%s\n" $(filter bench/%.cpp,$(SOURCES)) | \
