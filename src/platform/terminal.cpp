@@ -79,6 +79,17 @@ void on_fatal_signal(int signal_number) {
   raise(signal_number);
 }
 
+void on_suspend(int signal_number);
+
+// Ctrl-Z: the terminal put back while the program is stopped, and key mode again after `fg`.
+void handle_suspend() {
+  struct sigaction action {};
+  action.sa_handler = on_suspend;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
 void on_suspend(int /*signal_number*/) {
   const int saved_errno = errno;
   restore_now();
@@ -88,11 +99,7 @@ void on_suspend(int /*signal_number*/) {
   sigaddset(&unblock, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(SIGTSTP);  // stops here until `fg`
-  struct sigaction action {};
-  action.sa_handler = on_suspend;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
+  handle_suspend();
   apply(mode);
   errno = saved_errno;
 }
@@ -210,11 +217,7 @@ void install_restore_handlers() {
     action.sa_flags = SA_RESETHAND;
     sigaction(signal_number, &action, nullptr);
   }
-  struct sigaction action {};
-  action.sa_handler = on_suspend;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
+  handle_suspend();
 }
 
 int wait_key(int fd, long long milliseconds) {

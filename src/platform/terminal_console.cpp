@@ -95,24 +95,14 @@ void TerminalConsole::leave_line_mode() {
 }
 
 int TerminalConsole::next_key() {
+  // The terminal's keys are the console's keys as they come.
+  static_assert(terminal::kEndOfInput == kEnded && terminal::kNoKey == kNoKey &&
+                terminal::kSequenceKey == kSequenceKey);
   if (!keys_from_terminal_) {
     const int byte = input().get();
     return byte < 0 ? kEnded : byte;
   }
-  return from_terminal(terminal::read_key(STDIN_FILENO));
-}
-
-int TerminalConsole::from_terminal(int key) {
-  switch (key) {
-    case terminal::kEndOfInput:
-      return kEnded;
-    case terminal::kNoKey:
-      return kNoKey;
-    case terminal::kSequenceKey:
-      return kSequenceKey;
-    default:
-      return key;
-  }
+  return terminal::read_key(STDIN_FILENO);
 }
 
 long long TerminalConsole::scaled(int milliseconds) const {
@@ -129,7 +119,7 @@ int TerminalConsole::key_within(int milliseconds) {
     terminal::sleep_for(scaled(milliseconds));
     return kNoKey;
   }
-  return from_terminal(terminal::wait_key(STDIN_FILENO, scaled(milliseconds)));
+  return terminal::wait_key(STDIN_FILENO, scaled(milliseconds));
 }
 
 void TerminalConsole::shell() {

@@ -47,8 +47,6 @@ class TerminalConsole : public Console {
 
  private:
   long long scaled(int milliseconds) const;
-  // A key read's result in the console's terms.
-  static int from_terminal(int key);
 
   TerminalOptions options_;
   bool keys_from_terminal_;
