@@ -16,8 +16,7 @@ namespace {
 
 // What the data files say of one character.
 struct CharacterFacts {
-  std::vector<std::string> readings;
-  CharacterGloss gloss;
+  CharacterReadings readings;
   CharacterDetails details;
   WordMatches words;
 };
@@ -26,11 +25,11 @@ void write_plain(std::string_view character, const CharacterFacts& facts,
                  const AnswerOptions& options, AnswerOutput& out) {
   const bool terminal = options.on_terminal;
   std::string first = painted(character, kHeadwordColor, options.colored);
-  if (!facts.readings.empty()) {
-    first += "  " +
-             painted(shown(joined(facts.readings, " "), terminal), kReadingColor, options.colored);
+  if (!facts.readings.readings.empty()) {
+    first += "  " + painted(shown(joined(facts.readings.readings, " "), terminal), kReadingColor,
+                            options.colored);
   }
-  if (!facts.gloss.gloss.empty()) first += "  " + shown(facts.gloss.gloss, terminal);
+  if (!facts.readings.gloss.empty()) first += "  " + shown(facts.readings.gloss, terminal);
   out.line(first);
   if (facts.details.found) {
     out.line("radical: " + shown(facts.details.radical, terminal) + " (" +
@@ -57,8 +56,8 @@ void write_plain(std::string_view character, const CharacterFacts& facts,
 Json json_of(std::string_view character, const CharacterFacts& facts) {
   Json object;
   object["character"] = std::string(character);
-  object["readings"] = facts.readings;
-  object["gloss"] = facts.gloss.gloss;
+  object["readings"] = facts.readings.readings;
+  object["gloss"] = facts.readings.gloss;
   if (facts.details.found) {
     object["radical"] = {{"number", facts.details.radical_number},
                          {"character", facts.details.radical}};
@@ -87,15 +86,9 @@ int answer_one(WordSource& source, std::string_view character, const AnswerOptio
     return kExitNotFound;
   }
   CharacterFacts facts;
-  const CharacterKeys keys = keys_of_character(source.folders(), kToneFile, character);
-  if (!keys.outcome.file_opened) {
-    out.missing_file(keys.outcome);
-    return kExitTrouble;
-  }
-  for (const std::string& key : keys.keys) facts.readings.push_back(reading_from_key(key));
-  facts.gloss = gloss_of_character(source.folders(), character);
-  if (!facts.gloss.outcome.file_opened) {
-    out.missing_file(facts.gloss.outcome);
+  facts.readings = readings_of_character(source.folders(), character);
+  if (!facts.readings.outcome.file_opened) {
+    out.missing_file(facts.readings.outcome);
     return kExitTrouble;
   }
   facts.details = details_of_character(source.folders(), character);
@@ -113,7 +106,7 @@ int answer_one(WordSource& source, std::string_view character, const AnswerOptio
     out.message(facts.words.error);
     return kExitTrouble;
   }
-  if (facts.readings.empty() && !facts.details.found && facts.words.total == 0) {
+  if (facts.readings.readings.empty() && !facts.details.found && facts.words.total == 0) {
     out.message("nothing found for " + std::string(character));
     return kExitNotFound;
   }

@@ -243,32 +243,13 @@ std::string json_head(const Json& fields, bool ascii_only) {
 }
 
 // A character's readings and gloss, read before its listing so that every file it needs is
-// known to open before anything is written.
-struct CharacterDetails {
-  std::vector<std::string> readings;
-  std::string gloss;
-};
-
-const LookupOutcome* details_of(const DataFolders& folders, const std::string& word,
-                                CharacterDetails& details, LookupOutcome& missing) {
-  // The listing's file is named first when it is missing too.
+// known to open before anything is written; the listing's file is named first when it is missing
+// too.
+CharacterReadings readings_before_listing(const DataFolders& folders, const std::string& word) {
   InputFile probe;
-  missing = open_data_file(probe, kTonelessFile, folders);
-  if (!missing.file_opened) return &missing;
-  probe.close();
-  const CharacterKeys keys = keys_of_character(folders, kToneFile, word);
-  if (!keys.outcome.file_opened) {
-    missing = keys.outcome;
-    return &missing;
-  }
-  const CharacterGloss gloss = gloss_of_character(folders, word);
-  if (!gloss.outcome.file_opened) {
-    missing = gloss.outcome;
-    return &missing;
-  }
-  for (const std::string& key : keys.keys) details.readings.push_back(reading_from_key(key));
-  details.gloss = gloss.gloss;
-  return nullptr;
+  LookupOutcome listing = open_data_file(probe, kTonelessFile, folders);
+  if (!listing.file_opened) return {std::move(listing), {}, {}};
+  return readings_of_character(folders, word);
 }
 
 // Capitals typed are the small letters: the character files key everything in lower case.
@@ -284,11 +265,11 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
   const bool is_character = is_chinese_character(word);
   std::string key = word;
   std::string_view file = kTonelessFile;
-  CharacterDetails details;
+  CharacterReadings details;
   if (is_character) {
-    LookupOutcome missing;
-    if (details_of(folders, word, details, missing) != nullptr) {
-      writer.message(missing_file_message(missing));
+    details = readings_before_listing(folders, word);
+    if (!details.outcome.file_opened) {
+      writer.message(missing_file_message(details.outcome));
       return kExitTrouble;
     }
   } else {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dictionary/pinyin_scan.h"
+#include "dictionary/pinyin_spelling.h"
 #include "platform/encoding.h"
 
 namespace ravelin {
@@ -127,6 +128,21 @@ CharacterGloss gloss_of_character(const DataFolders& folders, std::string_view c
   });
   check_reading(data, result.outcome);
   return result;
+}
+
+CharacterReadings readings_of_character(const DataFolders& folders, std::string_view character) {
+  CharacterReadings readings;
+  CharacterKeys keys = keys_of_character(folders, kToneFile, character);
+  if (!keys.outcome.file_opened) {
+    readings.outcome = std::move(keys.outcome);
+    return readings;
+  }
+  CharacterGloss gloss = gloss_of_character(folders, character);
+  readings.outcome = std::move(gloss.outcome);
+  if (!readings.outcome.file_opened) return readings;
+  for (const std::string& key : keys.keys) readings.readings.push_back(reading_from_key(key));
+  readings.gloss = std::move(gloss.gloss);
+  return readings;
 }
 
 }  // namespace ravelin

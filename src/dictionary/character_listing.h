@@ -66,4 +66,14 @@ struct CharacterGloss {
 
 CharacterGloss gloss_of_character(const DataFolders& folders, std::string_view character);
 
+// A character's readings with their tone marks, from the tone file's keys, and its gloss. When
+// either file does not open, `outcome` is that file's (the tone file is tried first).
+struct CharacterReadings {
+  LookupOutcome outcome;
+  std::vector<std::string> readings;
+  std::string gloss;
+};
+
+CharacterReadings readings_of_character(const DataFolders& folders, std::string_view character);
+
 }  // namespace ravelin
