@@ -44,6 +44,15 @@ inline constexpr std::array<MarkedLetter, 72> kMarkedLetters{{
 inline constexpr char32_t kCombiningDiaeresis = U'\u0308';   // u + this is ü
 inline constexpr char32_t kCombiningCircumflex = U'\u0302';  // e + this is ê, read as e
 
+// Takes the tone digit (1 to 5) off the end of a numbered syllable and returns it; 0 when the
+// syllable has none.
+inline int take_tone_digit(std::string_view& syllable) {
+  if (syllable.empty() || syllable.back() < '1' || syllable.back() > '5') return 0;
+  const int tone = syllable.back() - '0';
+  syllable.remove_suffix(1);
+  return tone;
+}
+
 // Appends the letters of a syllable (ASCII in either case, ü written v) with the mark of `tone`
 // (1 to 4; 0, none given, and 5, the neutral tone, have none) on the letter that carries it: a or
 // e when there is one, the o of ou, else the last vowel; m or n in a syllable without vowels. v

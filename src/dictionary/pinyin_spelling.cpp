@@ -80,12 +80,8 @@ bool is_chinese_character(std::string_view word) {
 }
 
 std::string reading_from_key(std::string_view key) {
-  int tone = kNoTone;
   std::string_view syllable = key;
-  if (!key.empty() && key.back() >= '1' && key.back() <= '5') {
-    tone = key.back() - '0';
-    syllable.remove_suffix(1);
-  }
+  const int tone = take_tone_digit(syllable);
   if (syllable.empty() ||
       !std::all_of(syllable.begin(), syllable.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
     return std::string(key);

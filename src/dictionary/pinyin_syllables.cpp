@@ -103,11 +103,7 @@ void append_marked(std::string& text, char letter, int tone, bool capital) {
 // One item of a reading with its mark, or unchanged when it is not a syllable.
 void append_marked_item(std::string& text, std::string_view item) {
   std::string_view letters = item;
-  int tone = kAnyTone;
-  if (!letters.empty() && letters.back() >= '1' && letters.back() <= '5') {
-    tone = letters.back() - '0';
-    letters.remove_suffix(1);
-  }
+  const int tone = take_tone_digit(letters);
   std::string lower;
   for (const char byte : letters) {
     if (!is_ascii_letter(byte)) {
