@@ -104,10 +104,6 @@ void on_suspend(int /*signal_number*/) {
   errno = saved_errno;
 }
 
-void restore_at_exit() {
-  restore_now();
-}
-
 // In key mode the terminal no longer turns its end-of-file character (Ctrl-D) into the end of
 // the input, so a key read does: Ctrl-D ends Ravelin at a menu as at any typed question.
 bool is_end_of_file_key(int byte) {
@@ -122,9 +118,27 @@ void ignore_signal(int signal_number, struct sigaction* previous) {
   sigaction(signal_number, &ignore, previous);
 }
 
+// Whether the process came with its own handling of the signal: ignored (started in the
+// background or under nohup), or taken by someone else (a sanitizer).
+bool inherited(int signal_number) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  return (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL;
+}
+
+// A program started from here gets the default of every signal we handle, and keeps ignoring
+// what we were told to ignore, as exec alone would do; resetting first means none of our
+// handlers can run in the child before the exec.
 void reset_signals_for_child() {
-  for (int signal_number : kRestoringSignals) signal(signal_number, SIG_DFL);
-  signal(SIGTSTP, SIG_DFL);
+  auto reset = [](int signal_number) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN) {
+      signal(signal_number, SIG_DFL);
+    }
+  };
+  for (int signal_number : kRestoringSignals) reset(signal_number);
+  reset(SIGTSTP);
 }
 
 // The next byte, the one left unread first: a byte, kNoKey once `wait_ms` have passed without
@@ -205,19 +219,17 @@ void install_restore_handlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  std::atexit(restore_at_exit);
+  std::atexit(restore_now);
   for (int signal_number : kRestoringSignals) {
-    struct sigaction previous {};
-    sigaction(signal_number, nullptr, &previous);
-    // Ignored (e.g. started in the background or under nohup), or someone else's.
-    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) continue;
+    if (inherited(signal_number)) continue;
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
     sigaction(signal_number, &action, nullptr);
   }
-  handle_suspend();
+  // Where Ctrl-Z is ignored, no one is there to continue a stopped program.
+  if (!inherited(SIGTSTP)) handle_suspend();
 }
 
 int wait_key(int fd, long long milliseconds) {

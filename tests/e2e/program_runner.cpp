@@ -99,7 +99,8 @@ std::vector<std::string> pinned_environment(const std::vector<std::string>& sett
 }
 
 TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Output output,
-                                 const std::vector<std::string>& arguments) {
+                                 const std::vector<std::string>& arguments,
+                                 const std::vector<int>& ignored_signals) {
   if (openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
   int output_pipe[2] = {-1, -1};
   if (output == Output::closed_pipe && pipe(output_pipe) != 0) return;
@@ -121,6 +122,7 @@ TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Outpu
     signal(SIGPIPE, SIG_DFL);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    for (int signal_number : ignored_signals) signal(signal_number, SIG_IGN);
     if (output == Output::terminal_under_a_shell) run_as_foreground_job(environment, arguments);
     exec_program(environment, arguments);
   }

@@ -23,12 +23,13 @@ enum class Output { terminal, closed_pipe, terminal_under_a_shell };
 inline constexpr const char* kStoppedLine = "[ravelin stopped]";
 
 // The program on a pseudo-terminal, as a user at a terminal has it, with `arguments` after its
-// name.
+// name; it starts with `ignored_signals` ignored, as under nohup or `trap '' TSTP`.
 class TerminalProgram {
  public:
   explicit TerminalProgram(const std::vector<std::string>& settings,
                            Output output = Output::terminal,
-                           const std::vector<std::string>& arguments = {});
+                           const std::vector<std::string>& arguments = {},
+                           const std::vector<int>& ignored_signals = {});
   TerminalProgram(const std::vector<std::string>& settings,
                   const std::vector<std::string>& arguments)
       : TerminalProgram(settings, Output::terminal, arguments) {}

@@ -98,6 +98,24 @@ TEST(Terminal, CtrlZGivesTheShellATerminalPutBackAndFgTakesKeysAgain) {
   EXPECT_TRUE(program.terminal_is_cooked());
 }
 
+// Started with Ctrl-Z ignored, the program leaves it so: stopped, it might wait for a `fg` that no
+// one can give.
+TEST(Terminal, CtrlZIgnoredFromTheStartStaysIgnored) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0"},
+                          Output::terminal_under_a_shell, {}, {SIGTSTP});
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  program.type("\x1a");  // Ctrl-Z
+  program.type("z");
+  ASSERT_TRUE(program.wait_for("(错误Code:1)"));
+  EXPECT_EQ(program.output().find(kStoppedLine), std::string::npos);
+  ASSERT_TRUE(program.wait_for(kPrompt));
+  program.type("e");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(program.terminal_is_cooked());
+}
+
 // `ravelin | reader` with a reader that has closed its end: the first output kills the
 // program, quietly, and the terminal it reads keys from is put back all the same.
 TEST(Terminal, ClosedOutputPipeEndsTheProgramWithTheTerminalPutBack) {
