@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -27,7 +25,7 @@ int main(int argc, char** argv) {
     main_menu_loop(console, state);
     // The last menu stays on the screen; on a terminal the shell's prompt then starts a line
     // of its own instead of trailing the menu's.
-    if (terminal::is_terminal(STDOUT_FILENO)) console.write("\n");
+    if (console.writes_to_terminal()) console.write("\n");
   } catch (const EndOfInput&) {
     // Input ran dry: leave the cursor on a fresh line and end as normally as the exit key.
     console.write("\n");

@@ -85,7 +85,6 @@ CharacterListing list_characters(InputFile& file, const DataFolders& folders,
   file.close();
   listing.found = result.found;
   listing.count = result.records_written;
-  listing.memory = result.memory;
   return listing;
 }
 

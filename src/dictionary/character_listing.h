@@ -20,10 +20,9 @@ inline constexpr std::string_view kAllCharactersKey = "vantery";
 
 struct CharacterListing {
   LookupOutcome outcome;
-  bool found = false;      // a token matched (or everything was selected and the file has one)
-  std::size_t count = 0;   // characters listed
-  std::string text;        // each character followed by one blank, in file order (collected only)
-  std::size_t memory = 0;  // the most bytes the scan held
+  bool found = false;     // a token matched (or everything was selected and the file has one)
+  std::size_t count = 0;  // characters listed
+  std::string text;       // each character followed by one blank, in file order (collected only)
 
   // The characters of `text` one by one.
   std::vector<std::string> characters() const;

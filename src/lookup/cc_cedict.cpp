@@ -22,12 +22,16 @@ LookupOutcome lookup(Console& console, std::string_view file_name, const std::st
   // The listing goes out as it is read, a large piece at a time, so that a data file of any
   // size costs a few blocks of memory.
   const bool on_terminal = console.writes_to_terminal();
-  CharacterListing listing = list_characters(
-      Pinyin, chosen ? *chosen : DataFolders::standard(), file_name, query, select_all,
-      [&console, on_terminal](std::string_view piece) {
-        console.write(on_terminal ? printable_on_terminal(piece) : std::string(piece));
-        console.flush();
-      });
+  CharacterListing listing =
+      list_characters(Pinyin, chosen ? *chosen : DataFolders::standard(), file_name, query,
+                      select_all, [&console, on_terminal](std::string_view piece) {
+                        if (on_terminal) {
+                          console.write(printable_on_terminal(piece));
+                        } else {
+                          console.write(piece);
+                        }
+                        console.flush();
+                      });
   if (!listing.outcome.file_opened) return listing.outcome;
   HavePinyin = listing.found;
   cnt = listing.count > INT_MAX ? INT_MAX : static_cast<int>(listing.count);
