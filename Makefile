@@ -68,8 +68,8 @@ bench: bench-configure
 # built in, and `build/` keeps its own.
 install:
 	@$(ENSURE) program
-	cmake -S . -B $(INSTALL_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS)
+	$(call configure,$(INSTALL_DIR),-DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS))
 	cmake --build $(INSTALL_DIR) -j $(JOBS) --target ravelin
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_DIR)
 
