@@ -8,9 +8,10 @@ namespace ravelin {
 
 // A syllable typed with a tone mark or with ü, spelt as the data files key it: "bā" -> "ba1",
 // "lǜ" -> "lv4", "lüè" -> "lve4", "nü" -> "nv", "lu:4" -> "lv4", "ḿ" -> "m2". The mark may be
-// precomposed or a combining one. A word that is not such a syllable (two tone marks, a mark
-// and a tone digit, or letters that pinyin does not use) comes back unchanged, so that it is
-// looked up as typed.
+// precomposed or a combining one; letters may be capitals. It is read as any typed pinyin is
+// (parse_pinyin). A word that is not one syllable (two tone marks, a mark and a tone digit,
+// letters that are no syllable of Mandarin) comes back unchanged, so that it is looked up as
+// typed.
 std::string key_from_typed(std::string_view word);
 
 // Whether `word` is one Chinese character (a CJK ideograph, radical or ideographic mark), which
