@@ -96,11 +96,8 @@ int answer_one(WordSource& source, std::string_view character, const AnswerOptio
     out.missing_file(facts.details.outcome);
     return kExitTrouble;
   }
-  const WordDictionary* dictionary = source.dictionary();
-  if (dictionary == nullptr) {
-    out.missing_file(source.missing());
-    return kExitTrouble;
-  }
+  const WordDictionary* dictionary = source.dictionary(out);
+  if (dictionary == nullptr) return kExitTrouble;
   facts.words = dictionary->find_with_containing(character, options.limit).containing;
   if (!facts.words.error.empty()) {
     out.message(facts.words.error);

@@ -85,10 +85,25 @@ constexpr std::string_view kHelp =
     "pinyin nor Chinese, 2 for a usage error or a data file that cannot be opened or read. See\n"
     "ravelin(1).\n";
 
+// The folders looked in, each with what stood there when it was more than a missing file:
+// "(looked in: ./ (is a folder), /usr/share/ravelin)".
+std::string missing_file_message(const LookupOutcome& outcome) {
+  if (outcome.read_error != 0) {
+    return "cannot read the data file " + std::string(outcome.file_name) + " in " + outcome.folder +
+           ": " + std::strerror(outcome.read_error);
+  }
+  std::vector<std::string> folders = outcome.folders_tried;
+  for (std::size_t i = 0; i < folders.size() && i < outcome.reasons.size(); ++i) {
+    if (outcome.reasons[i] != kMissing) folders[i] += " (" + outcome.reasons[i] + ")";
+  }
+  return "cannot open the data file " + std::string(outcome.file_name) +
+         " (looked in: " + joined(folders, ", ") + ")";
+}
+
 // Standard output and standard error in the terminal's encoding. The answers go out in large
 // writes, about kOutputSize bytes at a time, as they are made. Messages wait for the output
 // written before them, so that the two keep their order on a terminal.
-class Writer {
+class Writer : public AnswerOutput {
  public:
   explicit Writer(TerminalEncoding encoding)
       : encoding_(encoding), on_terminal_(terminal::is_terminal(STDOUT_FILENO)) {}
@@ -113,12 +128,18 @@ class Writer {
       text(utf8);
     }
   }
-  void line(std::string_view utf8) {
+  // The answers make data printable themselves (AnswerOptions::on_terminal), around their
+  // colours.
+  void line(std::string_view utf8) override {
     text(utf8);
     text("\n");
   }
 
-  void message(std::string_view utf8) { error_line("ravelin: " + std::string(utf8)); }
+  void message(std::string_view utf8) override { error_line("ravelin: " + std::string(utf8)); }
+  void missing_file(const LookupOutcome& outcome) override {
+    message(missing_file_message(outcome));
+  }
+  bool ascii_json() const override { return gbk(); }
 
   void error_line(std::string_view utf8) {
     send();
@@ -156,21 +177,6 @@ class Writer {
   bool pipe_closed_ = false;
   std::string output_;
 };
-
-// The folders looked in, each with what stood there when it was more than a missing file:
-// "(looked in: ./ (is a folder), /usr/share/ravelin)".
-std::string missing_file_message(const LookupOutcome& outcome) {
-  if (outcome.read_error != 0) {
-    return "cannot read the data file " + std::string(outcome.file_name) + " in " + outcome.folder +
-           ": " + std::strerror(outcome.read_error);
-  }
-  std::vector<std::string> folders = outcome.folders_tried;
-  for (std::size_t i = 0; i < folders.size() && i < outcome.reasons.size(); ++i) {
-    if (outcome.reasons[i] != kMissing) folders[i] += " (" + outcome.reasons[i] + ")";
-  }
-  return "cannot open the data file " + std::string(outcome.file_name) +
-         " (looked in: " + joined(folders, ", ") + ")";
-}
 
 // A listing written as it is read: the characters separated by blanks on the plain line, or
 // the strings of a JSON array. The head of the line or object goes out before them, and the
@@ -237,8 +243,8 @@ class ListingOutput {
 // follows: {"word":"ba",...,"characters":[
 std::string json_head(const Json& fields, bool ascii_only) {
   std::string head = json_line(fields, ascii_only);
-  head.pop_back();
-  head += head.size() > 1 ? ",\"characters\":[" : "\"characters\":[";
+  head.back() = ',';
+  head += "\"characters\":[";
   return head;
 }
 
@@ -269,7 +275,7 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
   if (is_character) {
     details = readings_before_listing(folders, word);
     if (!details.outcome.file_opened) {
-      writer.message(missing_file_message(details.outcome));
+      writer.missing_file(details.outcome);
       return kExitTrouble;
     }
   } else {
@@ -297,7 +303,7 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
   const CharacterListing listing = list_characters(data, folders, file, key, false, sink);
   if (!listing.outcome.file_opened) {
     output.break_off();
-    writer.message(missing_file_message(listing.outcome));
+    writer.missing_file(listing.outcome);
     return kExitTrouble;
   }
 
@@ -318,7 +324,9 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
       writer.data(details.gloss);
     }
   });
-  return listing.found ? kExitFound : kExitNotFound;
+  if (listing.found) return kExitFound;
+  writer.message("nothing found for " + word);
+  return kExitNotFound;
 }
 
 int list_all(const CommandLine& command, Writer& writer) {
@@ -335,7 +343,7 @@ int list_all(const CommandLine& command, Writer& writer) {
                                                    kAllCharactersKey, true, output.sink());
   if (!listing.outcome.file_opened) {
     output.break_off();
-    writer.message(missing_file_message(listing.outcome));
+    writer.missing_file(listing.outcome);
     return kExitTrouble;
   }
   output.end([&] {
@@ -344,48 +352,29 @@ int list_all(const CommandLine& command, Writer& writer) {
   return listing.found ? kExitFound : kExitNotFound;
 }
 
-// The word answers' output: the writer, and the same message for a missing file.
-class WriterOutput : public AnswerOutput {
- public:
-  explicit WriterOutput(Writer& writer) : writer_(writer) {}
-
-  // The answers make data printable themselves (AnswerOptions::on_terminal), around their
-  // colours.
-  void line(std::string_view utf8) override { writer_.line(utf8); }
-  void message(std::string_view utf8) override { writer_.message(utf8); }
-  void missing_file(const LookupOutcome& outcome) override {
-    writer_.message(missing_file_message(outcome));
-  }
-  bool ascii_json() const override { return writer_.gbk(); }
-
- private:
-  Writer& writer_;
-};
-
 AnswerOptions answer_options(const CommandLine& command, const Writer& writer) {
   AnswerOptions options;
   options.limit = command.limit;
   options.json = command.json;
   options.on_terminal = writer.on_terminal();
   options.colored = use_color(command.color, writer.on_terminal(), std::getenv("NO_COLOR"));
-  options.labelled = command.words.size() > 1;
+  // -e takes all its words as one phrase.
+  options.labelled = command.words.size() > 1 && command.query != Query::english;
   return options;
 }
 
 // -d, -i and -e: each word (for -e all of them) to the word dictionary.
 int answer_query(const CommandLine& command, Writer& writer) {
-  WriterOutput out(writer);
   const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
   if (command.query == Query::english) {
-    AnswerOptions english = options;
-    english.labelled = false;
-    return answer_english(source, joined(command.words, " "), english, out);
+    return answer_english(source, joined(command.words, " "), options, writer);
   }
   int status = kExitFound;
   for (const std::string& word : command.words) {
-    const int one = command.query == Query::info ? answer_character_info(source, word, options, out)
-                                                 : answer_definition(source, word, options, out);
+    const int one = command.query == Query::info
+                        ? answer_character_info(source, word, options, writer)
+                        : answer_definition(source, word, options, writer);
     if (one == kExitTrouble) return one;
     status = std::max(status, one);
   }
@@ -394,32 +383,27 @@ int answer_query(const CommandLine& command, Writer& writer) {
 
 int look_up_words(const CommandLine& command, Writer& writer) {
   int status = kExitFound;
-  const bool labelled = command.words.size() > 1;
-  const DataFolders folders = DataFolders::standard();
-  WriterOutput out(writer);
   const AnswerOptions options = answer_options(command, writer);
-  WordSource source(folders);
+  WordSource source(DataFolders::standard());
   for (const std::string& word : command.words) {
     const ClassifiedWord classified = classify_word(word);
-    if (classified.kind != WordKind::character_lookup) {
-      int one = kExitNotFound;
-      if (classified.kind == WordKind::pinyin) {
-        one = answer_pinyin(source, word, classified.pinyin, options, out);
-      } else if (classified.kind == WordKind::chinese) {
-        one = answer_chinese(source, word, options, out);
-      } else {
+    int one = kExitNotFound;
+    switch (classified.kind) {
+      case WordKind::character_lookup:
+        one = answer_word(source.folders(), word, options.json, options.labelled, writer);
+        break;
+      case WordKind::pinyin:
+        one = answer_pinyin(source, word, classified.pinyin, options, writer);
+        break;
+      case WordKind::chinese:
+        one = answer_chinese(source, word, options, writer);
+        break;
+      case WordKind::not_pinyin:
         writer.message(classified.pinyin.error);
-      }
-      if (one == kExitTrouble) return one;
-      status = std::max(status, one);
-      continue;
+        break;
     }
-    const int answered = answer_word(folders, word, command.json, labelled, writer);
-    if (answered == kExitTrouble) return kExitTrouble;
-    if (answered == kExitNotFound) {
-      writer.message("nothing found for " + word);
-      status = kExitNotFound;
-    }
+    if (one == kExitTrouble) return one;
+    status = std::max(status, one);
   }
   return status;
 }

@@ -60,13 +60,6 @@ class Lines {
   AnswerOutput& out_;
 };
 
-// The dictionary, or null after the message for its missing file.
-const WordDictionary* open_dictionary(WordSource& source, AnswerOutput& out) {
-  const WordDictionary* dictionary = source.dictionary();
-  if (dictionary == nullptr) out.missing_file(source.missing());
-  return dictionary;
-}
-
 // Whether the file was read to its end; the message when it was not.
 bool read_whole(const std::string& error, AnswerOutput& out) {
   if (!error.empty()) out.message(error);
@@ -98,19 +91,17 @@ int answer_segmented(const Segmentation& segmentation, std::string_view text, co
 
 }  // namespace
 
-const WordDictionary* WordSource::dictionary() {
+const WordDictionary* WordSource::dictionary(AnswerOutput& out) {
   if (dictionary_ && dictionary_->is_open()) return &*dictionary_;
-  const DataFilePath file = find_data_file(kWordFile, folders_);
-  if (!file.outcome.file_opened) {
-    missing_ = file.outcome;
-    return nullptr;
+  DataFilePath file = find_data_file(kWordFile, folders_);
+  if (file.outcome.file_opened) {
+    dictionary_.emplace(file.path);
+    if (dictionary_->is_open()) return &*dictionary_;
+    // Gone or replaced between the look and the opening: as good as missing.
+    file.outcome.file_opened = false;
+    file.outcome.folders_tried = folders_.folders;
   }
-  dictionary_.emplace(file.path);
-  if (dictionary_->is_open()) return &*dictionary_;
-  // Gone or replaced between the look and the opening: as good as missing.
-  missing_ = file.outcome;
-  missing_.file_opened = false;
-  missing_.folders_tried = folders_.folders;
+  out.missing_file(file.outcome);
   return nullptr;
 }
 
@@ -156,7 +147,7 @@ ClassifiedWord classify_word(std::string_view word) {
 
 int answer_pinyin(WordSource& source, std::string_view word, const PinyinWord& pinyin,
                   const AnswerOptions& options, AnswerOutput& out) {
-  const WordDictionary* dictionary = open_dictionary(source, out);
+  const WordDictionary* dictionary = source.dictionary(out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(word, options, out);
   const WordMatches matches = dictionary->find_pinyin(pinyin, options.limit);
@@ -168,7 +159,7 @@ int answer_pinyin(WordSource& source, std::string_view word, const PinyinWord& p
 
 int answer_chinese(WordSource& source, std::string_view text, const AnswerOptions& options,
                    AnswerOutput& out) {
-  const WordDictionary* dictionary = open_dictionary(source, out);
+  const WordDictionary* dictionary = source.dictionary(out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(text, options, out);
   // Most words are four characters or fewer, and the headword search answers them in one quick
@@ -199,7 +190,7 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
     return kExitNotFound;
   }
   if (!chinese) return answer_pinyin(source, word, pinyin, options, out);
-  const WordDictionary* dictionary = open_dictionary(source, out);
+  const WordDictionary* dictionary = source.dictionary(out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(word, options, out);
   const auto [entries, containing] = dictionary->find_with_containing(word, options.limit);
@@ -219,7 +210,7 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
 
 int answer_english(WordSource& source, std::string_view words, const AnswerOptions& options,
                    AnswerOutput& out) {
-  const WordDictionary* dictionary = open_dictionary(source, out);
+  const WordDictionary* dictionary = source.dictionary(out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(words, options, out);
   const WordMatches matches = dictionary->find_english(words, options.limit);

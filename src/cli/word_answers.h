@@ -46,14 +46,12 @@ class WordSource {
   explicit WordSource(DataFolders folders) : folders_(std::move(folders)) {}
 
   const DataFolders& folders() const { return folders_; }
-  // The dictionary, or null when its file opens nowhere (missing() then says where it looked).
-  const WordDictionary* dictionary();
-  const LookupOutcome& missing() const { return missing_; }
+  // The dictionary, or null after `out` was told where its file was looked for.
+  const WordDictionary* dictionary(AnswerOutput& out);
 
  private:
   DataFolders folders_;
   std::optional<WordDictionary> dictionary_;
-  LookupOutcome missing_;
 };
 
 // What a word given on the command line asks for.
