@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"lu:4", "lv4"}, Spelling{"lu:è", "lve4"}, Spelling{"ba\u0304", "ba1"},
         Spelling{"lu\u0308\u0300", "lv4"}, Spelling{"ế", "e2"}, Spelling{"e\u0302\u0304", "e1"},
         Spelling{"ḿ", "m2"}, Spelling{"ňg", "ng3"}, Spelling{"zhōng", "zhong1"},
+        // Capitals, marked or not, as the word queries read them.
+        Spelling{"Ā", "a1"}, Spelling{"LǛ", "lv4"}, Spelling{"Zhong1", "zhong1"},
         // Not one syllable: looked up as typed.
         Spelling{"", ""}, Spelling{"好", "好"}, Spelling{"nǐhǎo", "nǐhǎo"}, Spelling{"bā1", "bā1"},
         Spelling{"ba1a", "ba1a"}, Spelling{"ba6", "ba6"}, Spelling{"a:", "a:"},
