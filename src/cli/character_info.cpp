@@ -10,6 +10,7 @@
 #include "dictionary/pinyin_spelling.h"
 #include "dictionary/word_text.h"
 #include "platform/encoding.h"
+#include "platform/utf8.h"
 
 namespace ravelin {
 namespace {

@@ -5,6 +5,7 @@
 #include "cli/entry_format.h"
 #include "dictionary/pinyin_spelling.h"
 #include "dictionary/word_text.h"
+#include "platform/utf8.h"
 
 namespace ravelin {
 namespace {

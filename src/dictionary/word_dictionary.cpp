@@ -77,7 +77,7 @@ WordMatches WordDictionary::find_headword(std::string_view chinese, std::size_t 
   const ByteSearch search(chinese, false);
   std::string error = file_.each_block([&](std::string_view block) {
     each_hit_entry(block, search, [&](const EntryView& entry) {
-      if (entry.simplified == chinese || entry.traditional == chinese) matches.add(entry);
+      if (has_headword(entry, chinese)) matches.add(entry);
     });
   });
   return matches.take(std::move(error));
@@ -89,7 +89,7 @@ WordFamily WordDictionary::find_with_containing(std::string_view chinese, std::s
   const ByteSearch search(chinese, false);
   std::string error = file_.each_block([&](std::string_view block) {
     each_hit_entry(block, search, [&](const EntryView& entry) {
-      if (entry.simplified == chinese || entry.traditional == chinese) {
+      if (has_headword(entry, chinese)) {
         word.add(entry);
       } else if (entry.simplified.find(chinese) != std::string_view::npos ||
                  entry.traditional.find(chinese) != std::string_view::npos) {

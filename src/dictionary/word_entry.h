@@ -35,6 +35,11 @@ struct WordEntry {
   bool operator==(const WordEntry&) const = default;
 };
 
+// Whether `word` is the entry's headword, in either form.
+inline bool has_headword(const EntryView& entry, std::string_view word) {
+  return entry.simplified == word || entry.traditional == word;
+}
+
 // The entry on one line of the word file (without its line end): five fields separated by
 // tabs, SIMPLIFIED TRADITIONAL PINYIN FREQUENCY DEFINITIONS. Nothing for a header line (one
 // starting with "#"), an empty line or a line without its five fields. A frequency that is not

@@ -7,6 +7,7 @@
 #include "dictionary/word_dictionary.h"
 #include "dictionary/word_scan.h"
 #include "dictionary/word_text.h"
+#include "platform/utf8.h"
 
 namespace ravelin {
 namespace {
@@ -85,7 +86,7 @@ class Segmenter {
     }
     const std::optional<EntryView> entry = parse_entry(line);
     if (!entry) return;
-    if (entry->simplified == text_ || entry->traditional == text_) whole_.add(*entry);
+    if (has_headword(*entry, text_)) whole_.add(*entry);
     add_if_inside(entry->simplified, *entry);
     if (entry->traditional != entry->simplified) add_if_inside(entry->traditional, *entry);
   }

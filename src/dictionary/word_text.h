@@ -2,13 +2,10 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "platform/utf8.h"
-
-// UTF-8 at the level the word dictionary needs (platform/utf8 does the decoding): code points and
-// character counts.
+// Text at the level the word dictionary needs (platform/utf8 does the decoding): code points and
+// ASCII classes.
 namespace ravelin {
 
 // The code point at `at`, moving `at` past it; nothing (and `at` unchanged) when the bytes there
