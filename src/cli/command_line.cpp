@@ -372,6 +372,10 @@ int answer_query(const CommandLine& command, Writer& writer) {
   }
   int status = kExitFound;
   for (const std::string& word : command.words) {
+    // The characters of several words are set apart as those of one word are.
+    if (command.query == Query::info && !options.json && &word != &command.words.front()) {
+      writer.line("");
+    }
     const int one = command.query == Query::info
                         ? answer_character_info(source, word, options, writer)
                         : answer_definition(source, word, options, writer);

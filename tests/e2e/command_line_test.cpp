@@ -385,6 +385,11 @@ TEST(WordQueries, CharacterDetails) {
 
   const std::vector<std::string> country = lines_of(run_words({"-i", "國"}).output);
   EXPECT_NE(position_of(country, "simplified: 国", 5), -1);
+
+  // Characters given apart are set apart as characters given together are: by a blank line.
+  const std::string together = run_words({"-i", "好國", "--limit", "1"}).output;
+  EXPECT_NE(together.find("\n\n國  guó"), std::string::npos) << together;
+  EXPECT_EQ(run_words({"-i", "好", "國", "--limit", "1"}).output, together);
 }
 
 TEST(WordQueries, TheLimitSaysHowManyMore) {
