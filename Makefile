@@ -103,5 +103,6 @@ format-check:
 	@$(ENSURE) ci
 	clang-format --dry-run --Werror $(SOURCES)
 
+# build-clang/ is .ci/run's clang++ build.
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(INSTALL_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(INSTALL_DIR) build-clang
