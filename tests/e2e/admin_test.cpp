@@ -44,6 +44,20 @@ void ask_for_the_shell(TerminalProgram& program) {
   ASSERT_TRUE(program.wait_for(kShellQuestion));
 }
 
+// At the shell's question again after one shell: turns it down, leaves the console and the
+// program, which ends well with the terminal put back.
+void turn_down_the_shell_and_leave(TerminalProgram& program) {
+  program.type("f");
+  ASSERT_TRUE(program.wait_for("你已经输入了1次有效命令]"));
+  program.type("back\n");
+  ASSERT_TRUE(program.wait_for(kMenuPrompt));
+  program.type("e");
+  const int status = program.wait_for_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(program.terminal_is_cooked());
+}
+
 TEST(AdminTerminal, TheConsoleShellRunsInTheTerminalAndComesBackAfterExit) {
   TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0", "SHELL=/bin/sh",
                            std::string("PS1=") + kShellPrompt});
@@ -60,15 +74,7 @@ TEST(AdminTerminal, TheConsoleShellRunsInTheTerminalAndComesBackAfterExit) {
   ASSERT_TRUE(program.wait_for("是否启动cmd?(切换后输入exit即可返回！)"));
   ASSERT_TRUE(program.wait_for(kShellQuestion));
 
-  program.type("f");
-  ASSERT_TRUE(program.wait_for("你已经输入了1次有效命令]"));
-  program.type("back\n");
-  ASSERT_TRUE(program.wait_for(kMenuPrompt));
-  program.type("e");
-  const int status = program.wait_for_exit();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(program.terminal_is_cooked());
+  turn_down_the_shell_and_leave(program);
 }
 
 // A Ravelin started with Ctrl-C ignored (as under nohup) hands that on to the shell it starts,
@@ -87,14 +93,7 @@ TEST(AdminTerminal, TheConsoleShellKeepsTheSignalsRavelinWasToldToIgnore) {
   program.type("t");
   ASSERT_TRUE(program.wait_for("still-here"));
   ASSERT_TRUE(program.wait_for(kShellQuestion));
-  program.type("f");
-  ASSERT_TRUE(program.wait_for("你已经输入了1次有效命令]"));
-  program.type("back\n");
-  ASSERT_TRUE(program.wait_for(kMenuPrompt));
-  program.type("e");
-  const int status = program.wait_for_exit();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  turn_down_the_shell_and_leave(program);
 }
 
 }  // namespace
