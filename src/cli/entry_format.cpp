@@ -46,6 +46,28 @@ Json entry_json(const WordEntry& entry) {
   return object;
 }
 
+Json read_word_json(const WordIndex& index, const ReadWord& word, std::string_view text) {
+  Json object;
+  object["text"] = std::string(text.substr(word.piece.begin, word.piece.end - word.piece.begin));
+  if (word.pinyin.empty()) {
+    object["pinyin"] = nullptr;
+    object["pinyin_marked"] = nullptr;
+  } else {
+    object["pinyin"] = word.pinyin;
+    object["pinyin_marked"] = marked_reading(word.pinyin);
+  }
+  Json entries = Json::array();
+  for (const std::uint32_t line : word.entries) {
+    const std::optional<EntryView> entry = parse_entry(index.line_at(line));
+    if (!entry) continue;
+    Json one = entry_json(WordEntry::from(*entry));
+    if (entries.empty()) one["chosen"] = true;
+    entries.push_back(std::move(one));
+  }
+  object["entries"] = std::move(entries);
+  return object;
+}
+
 std::string joined(const std::vector<std::string>& items, std::string_view separator) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {

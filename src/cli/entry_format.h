@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/text_reading.h"
 #include "dictionary/word_entry.h"
+#include "dictionary/word_index.h"
 
 // One dictionary entry as the command line writes it: a plain line, or a JSON object.
 namespace ravelin {
@@ -35,6 +37,11 @@ std::string joined_definitions(std::string_view definitions);
 // The entry's fields: simplified, traditional, pinyin (numbered), pinyin_marked, definitions (an
 // array) and frequency.
 Json entry_json(const WordEntry& entry);
+
+// A word of a read text: {"text", "pinyin" and "pinyin_marked" as the context reads it (null
+// for a piece that is not Chinese), "entries": every entry of the word, the one that fits the
+// context first with "chosen": true}.
+Json read_word_json(const WordIndex& index, const ReadWord& word, std::string_view text);
 
 // The items with `separator` between them.
 std::string joined(const std::vector<std::string>& items, std::string_view separator);

@@ -4,6 +4,7 @@
 
 #include "cli/entry_format.h"
 #include "dictionary/pinyin_spelling.h"
+#include "dictionary/text_reading.h"
 #include "dictionary/word_text.h"
 #include "platform/utf8.h"
 
@@ -67,25 +68,43 @@ bool read_whole(const std::string& error, AnswerOutput& out) {
   return error.empty();
 }
 
-int answer_segmented(const Segmentation& segmentation, std::string_view text, const Lines& lines,
-                     const AnswerOptions& options) {
-  const bool any = std::any_of(segmentation.words.begin(), segmentation.words.end(),
-                               [](const TextWord& word) { return !word.entries.empty(); });
+WordEntry entry_at(const WordIndex& index, std::uint32_t line) {
+  const std::optional<EntryView> entry = parse_entry(index.line_at(line));
+  return entry ? WordEntry::from(*entry) : WordEntry{};
+}
+
+// A text read word by word: a plain line per word (a Chinese word with the entry and reading that
+// fit, any other piece as it is; blanks are no words), or one JSON object for the whole text.
+int answer_read(const WordIndex& index, const std::vector<ReadWord>& words, std::string_view text,
+                const Lines& lines, const AnswerOptions& options) {
+  const bool any = std::any_of(words.begin(), words.end(),
+                               [](const ReadWord& word) { return !word.entries.empty(); });
   if (!any) return lines.nothing_found();
-  for (const TextWord& word : segmentation.words) {
-    if (options.json) {
-      Json object;
-      object["word"] = std::string(text);
-      object["text"] = word.text;
-      Json entries = Json::array();
-      for (const WordEntry& entry : word.entries) entries.push_back(entry_json(entry));
-      object["entries"] = std::move(entries);
-      lines.json(object);
-    } else {
-      lines.plain(word.entries.empty()
-                      ? shown(word.text, options.on_terminal)
-                      : entry_line(word.entries.front(), options.colored, options.on_terminal));
+  if (options.json) {
+    Json object;
+    object["word"] = std::string(text);
+    Json pieces = Json::array();
+    for (const ReadWord& word : words) {
+      if (word.piece.kind == PieceKind::blank) continue;
+      pieces.push_back(read_word_json(index, word, text));
     }
+    object["words"] = std::move(pieces);
+    lines.json(object);
+    return kExitFound;
+  }
+  for (const ReadWord& word : words) {
+    if (word.piece.kind == PieceKind::blank) continue;
+    const std::string_view piece = text.substr(word.piece.begin, word.piece.end - word.piece.begin);
+    if (word.entries.empty()) {
+      lines.plain(word.pinyin.empty()
+                      ? shown(piece, options.on_terminal)
+                      : shown(piece, options.on_terminal) + "  " +
+                            painted(marked_reading(word.pinyin), kReadingColor, options.colored));
+      continue;
+    }
+    WordEntry entry = entry_at(index, word.entries.front());
+    entry.pinyin = word.pinyin;
+    lines.plain(entry_line(entry, options.colored, options.on_terminal));
   }
   return kExitFound;
 }
@@ -106,15 +125,23 @@ const WordDictionary* WordSource::dictionary(AnswerOutput& out) {
   return nullptr;
 }
 
-namespace {
-
-std::size_t character_count(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); at += character_length(text, at)) ++count;
-  return count;
+const WordIndex* WordSource::index(AnswerOutput& out) {
+  const WordDictionary* words = dictionary(out);
+  if (words == nullptr) return nullptr;
+  const WordIndex* found = words->index();
+  if (found == nullptr) out.message(words->index_error());
+  return found;
 }
 
-}  // namespace
+const ReadingModel* WordSource::model() {
+  if (!model_tried_) {
+    model_tried_ = true;
+    const DataFilePath file = find_data_file(kReadingModelFile, folders_);
+    std::string error;
+    if (file.outcome.file_opened) model_ = ReadingModel::open(file.path, error);
+  }
+  return model_.get();
+}
 
 bool holds_chinese(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
@@ -160,26 +187,16 @@ int answer_pinyin(WordSource& source, std::string_view word, const PinyinWord& p
 
 int answer_chinese(WordSource& source, std::string_view text, const AnswerOptions& options,
                    AnswerOutput& out) {
-  const WordDictionary* dictionary = source.dictionary(out);
-  if (dictionary == nullptr) return kExitTrouble;
+  const WordIndex* index = source.index(out);
+  if (index == nullptr) return kExitTrouble;
   const Lines lines(text, options, out);
-  // Most words are four characters or fewer, and the headword search answers them in one quick
-  // pass. A longer text is most likely a sentence: the segmentation's pass, slower but one,
-  // answers it either way, with the entries of the whole text when it is a word after all.
-  constexpr std::size_t kWordCharacters = 4;
-  if (character_count(text) <= kWordCharacters) {
-    const WordMatches matches = dictionary->find_headword(text, options.limit);
-    if (!read_whole(matches.error, out)) return kExitTrouble;
-    if (matches.total > 0) {
-      lines.entries(matches);
-      return kExitFound;
-    }
+  const WordMatches matches = source.dictionary(out)->find_headword(text, options.limit);
+  if (!read_whole(matches.error, out)) return kExitTrouble;
+  if (matches.total > 0) {
+    lines.entries(matches);
+    return kExitFound;
   }
-  const Segmentation segmentation = dictionary->segment(text, false, options.limit);
-  if (!read_whole(segmentation.error, out)) return kExitTrouble;
-  if (segmentation.whole.total == 0) return answer_segmented(segmentation, text, lines, options);
-  lines.entries(segmentation.whole);
-  return kExitFound;
+  return answer_read(*index, read_text(*index, source.model(), text), text, lines, options);
 }
 
 int answer_definition(WordSource& source, std::string_view word, const AnswerOptions& options,
@@ -197,9 +214,9 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
   const auto [entries, containing] = dictionary->find_with_containing(word, options.limit);
   if (!read_whole(entries.error, out)) return kExitTrouble;
   if (entries.total == 0 && containing.total == 0) {
-    const Segmentation segmentation = dictionary->segment(word, false);
-    if (!read_whole(segmentation.error, out)) return kExitTrouble;
-    return answer_segmented(segmentation, word, lines, options);
+    const WordIndex* index = source.index(out);
+    if (index == nullptr) return kExitTrouble;
+    return answer_read(*index, read_text(*index, source.model(), word), word, lines, options);
   }
   lines.entries(entries);
   if (containing.total > 0) {

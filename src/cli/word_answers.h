@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "dictionary/data_files.h"
 #include "dictionary/pinyin_syllables.h"
+#include "dictionary/reading_model.h"
 #include "dictionary/word_dictionary.h"
 
 // The command line's answers from the word dictionary: pinyin words, Chinese words and
@@ -40,7 +41,8 @@ struct AnswerOptions {
   bool labelled = false;     // each plain line starts with the word and a tab
 };
 
-// The word dictionary in the data folders, opened at the first question and kept for the others.
+// The word dictionary and the reading model in the data folders, each opened at the first
+// question that needs it and kept for the others.
 class WordSource {
  public:
   explicit WordSource(DataFolders folders) : folders_(std::move(folders)) {}
@@ -48,10 +50,16 @@ class WordSource {
   const DataFolders& folders() const { return folders_; }
   // The dictionary, or null after `out` was told where its file was looked for.
   const WordDictionary* dictionary(AnswerOutput& out);
+  // The dictionary's index, or null after `out` was told why there is none.
+  const WordIndex* index(AnswerOutput& out);
+  // The reading model, or null where there is none: each word then takes its everyday entry.
+  const ReadingModel* model();
 
  private:
   DataFolders folders_;
   std::optional<WordDictionary> dictionary_;
+  std::unique_ptr<ReadingModel> model_;
+  bool model_tried_ = false;
 };
 
 // What a word given on the command line asks for.
@@ -78,8 +86,8 @@ bool holds_chinese(std::string_view text);
 int answer_pinyin(WordSource& source, std::string_view word, const PinyinWord& pinyin,
                   const AnswerOptions& options, AnswerOutput& out);
 
-// The entries of a Chinese headword; for text that is none, its words in order, each with its
-// most frequent entry.
+// The entries of a Chinese headword; for text that is none, its words in order, each with the
+// entry and the reading that fit the context.
 int answer_chinese(WordSource& source, std::string_view text, const AnswerOptions& options,
                    AnswerOutput& out);
 

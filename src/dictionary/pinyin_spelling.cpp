@@ -25,13 +25,7 @@ bool is_chinese_character(std::string_view word) {
   const std::optional<char32_t> code_point =
       word.empty() ? std::nullopt : next_code_point(word, at);
   if (!code_point || at != word.size()) return false;
-  const char32_t c = *code_point;
-  return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
-         (c >= 0x3005 && c <= 0x3007) ||  // 々 〆 〇
-         (c >= 0x3400 && c <= 0x4DBF) ||  // extension A
-         (c >= 0x4E00 && c <= 0x9FFF) ||  // the unified ideographs
-         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
-         (c >= 0x20000 && c <= 0x3FFFF);  // extensions B and later
+  return is_chinese_code_point(*code_point);
 }
 
 std::string reading_from_key(std::string_view key) {

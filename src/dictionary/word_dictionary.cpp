@@ -54,7 +54,14 @@ std::string pinyin_needle(const PinyinWord& word) {
 
 }  // namespace
 
-WordDictionary::WordDictionary(const std::string& path) : file_(path) {}
+WordDictionary::WordDictionary(const std::string& path) : file_(path), path_(path) {}
+
+const WordIndex* WordDictionary::index() const {
+  if (!index_ && index_error_.empty() && file_.is_open()) {
+    index_ = WordIndex::open(path_, index_error_);
+  }
+  return index_.get();
+}
 
 WordMatches WordDictionary::find_pinyin(const PinyinWord& word, std::size_t limit) const {
   MatchCollector matches(limit);
@@ -74,13 +81,14 @@ WordMatches WordDictionary::find_pinyin(const PinyinWord& word, std::size_t limi
 
 WordMatches WordDictionary::find_headword(std::string_view chinese, std::size_t limit) const {
   MatchCollector matches(limit);
-  const ByteSearch search(chinese, false);
-  std::string error = file_.each_block([&](std::string_view block) {
-    each_hit_entry(block, search, [&](const EntryView& entry) {
-      if (has_headword(entry, chinese)) matches.add(entry);
-    });
-  });
-  return matches.take(std::move(error));
+  const WordIndex* words = index();
+  if (words == nullptr) return matches.take(file_.is_open() ? index_error_ : file_.error());
+  if (const std::optional<WordIndex::Node> node = words->find(chinese)) {
+    for (const std::uint32_t line : words->entry_lines(*node)) {
+      if (const auto entry = parse_entry(words->line_at(line))) matches.add(*entry);
+    }
+  }
+  return matches.take();
 }
 
 WordFamily WordDictionary::find_with_containing(std::string_view chinese, std::size_t limit) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,13 +10,15 @@
 #include "dictionary/pinyin_syllables.h"
 #include "dictionary/word_entry.h"
 #include "dictionary/word_file.h"
+#include "dictionary/word_index.h"
 
 // The word dictionary: CC-CEDICT's words with their frequencies, one entry a line, most frequent
-// first (see parse_entry for the format). A WordDictionary answers each query with one pass over
-// its file, read from the start in large blocks (edits to the file count at once): a fast
-// search for a fixed string finds the candidate lines, and only those are split into fields and
-// checked. The memory is one block and what the answer keeps (at most `limit` entries, or the
-// words of the text), whatever the size of the file.
+// first (see parse_entry for the format). Questions by headword and the reading of texts go
+// through its index (word_index.h), opened at the first such question; the searches by pinyin,
+// by English and for the words that contain a text read the file in one pass from the start in
+// large blocks: a fast search for a fixed string finds the candidate lines, and only those are
+// split into fields and checked. The memory is one block and what the answer keeps (at most
+// `limit` entries), whatever the size of the file.
 namespace ravelin {
 
 // The word file's name in the data folder.
@@ -37,21 +40,6 @@ struct WordFamily {
   WordMatches containing;  // the words that contain it
 };
 
-// A piece of segmented text: a dictionary word with its entries, most frequent first (only the
-// first unless all were asked for), or a character the dictionary does not know (no entries).
-struct TextWord {
-  std::string text;
-  std::vector<WordEntry> entries;
-};
-
-struct Segmentation {
-  std::vector<TextWord> words;
-  // The entries whose headword is the whole text, as find_headword gives them: a text that is
-  // itself a word is answered by the same pass.
-  WordMatches whole;
-  std::string error;  // why the file could not be read (to its end); empty when it was
-};
-
 class WordDictionary {
  public:
   // Opens the file at `path`; error() says why when it does not open.
@@ -71,7 +59,7 @@ class WordDictionary {
   // frequent first.
   WordMatches find_pinyin(const PinyinWord& word, std::size_t limit) const;
 
-  // Entries whose simplified or traditional headword is `chinese`, byte for byte.
+  // Entries whose simplified or traditional headword is `chinese`, byte for byte, in file order.
   WordMatches find_headword(std::string_view chinese, std::size_t limit) const;
 
   // In one pass: the entries with the headword `chinese`, as find_headword gives them, and those
@@ -86,17 +74,16 @@ class WordDictionary {
   // each kind most frequent first.
   WordMatches find_english(std::string_view words, std::size_t limit) const;
 
-  // `chinese` split into dictionary words, in order: the split whose words are the most
-  // probable by their frequencies (each word's probability (frequency + 1) / the sum of all
-  // frequencies; a character outside the dictionary stands alone at a heavy cost, a run of Latin
-  // letters and digits as one piece). Each word comes with its most frequent entry, or with all
-  // its entries when `all_entries`. Not greedy: 研究生命 is 研究 生命, not 研究生 命.
-  // `whole_limit` bounds the entries of the whole text as `limit` does elsewhere (0 = all).
-  Segmentation segment(std::string_view chinese, bool all_entries,
-                       std::size_t whole_limit = 0) const;
+  // The index of the file, made at the first call; null when the file cannot be mapped, with
+  // index_error() saying why.
+  const WordIndex* index() const;
+  const std::string& index_error() const { return index_error_; }
 
  private:
   WordFile file_;
+  std::string path_;
+  mutable std::unique_ptr<WordIndex> index_;
+  mutable std::string index_error_;
 };
 
 template <typename Visit>

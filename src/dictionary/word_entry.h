@@ -17,6 +17,7 @@ struct EntryView {
   std::string_view pinyin;       // numbered syllables separated by blanks: "Zhong1 guo2"
   std::uint64_t frequency = 0;   // a count in a corpus; 0 when unknown
   std::string_view definitions;  // joined by "/"
+  std::string_view word_class;   // the part of speech jieba gives the word ("v"); may be empty
 };
 
 // An entry kept in an answer: the same fields, copied.
@@ -40,10 +41,11 @@ inline bool has_headword(const EntryView& entry, std::string_view word) {
   return entry.simplified == word || entry.traditional == word;
 }
 
-// The entry on one line of the word file (without its line end): five fields separated by
-// tabs, SIMPLIFIED TRADITIONAL PINYIN FREQUENCY DEFINITIONS. Nothing for a header line (one
-// starting with "#"), an empty line or a line without its five fields. A frequency that is not
-// a number counts as unknown.
+// The entry on one line of the word file (without its line end): six fields separated by tabs,
+// SIMPLIFIED TRADITIONAL PINYIN FREQUENCY CLASS DEFINITIONS, or five without the CLASS (a word
+// file of an earlier format). Nothing for a header line (one starting with "#"), an empty line or
+// a line without its fields. A frequency that is not a number counts as unknown; a class "-" is
+// none.
 std::optional<EntryView> parse_entry(std::string_view line);
 
 // A frequency field's value: 0 when it is not a number, the largest value when it is too large.

@@ -110,13 +110,13 @@ TEST_F(WordAnswers, ColourMarksTheHeadwordAndTheReading) {
   EXPECT_EQ(out_.lines, Lines{"\x1b[1m中文\x1b[0m  \x1b[36mZhōng wén\x1b[0m  Chinese language"});
 }
 
-TEST_F(WordAnswers, JsonIsOneObjectPerEntryOrPerWordOfText) {
+TEST_F(WordAnswers, JsonIsOneObjectPerEntryOrPerText) {
   WordSource words = source();
   options_.json = true;
   options_.limit = 1;
   EXPECT_EQ(answer_english(words, "eat", options_, out_), kExitFound);
-  EXPECT_EQ(answer_chinese(words, "研究生命", options_, out_), kExitFound);
-  ASSERT_EQ(out_.lines.size(), 4U);
+  EXPECT_EQ(answer_chinese(words, "研究生命，好", options_, out_), kExitFound);
+  ASSERT_EQ(out_.lines.size(), 3U);
   const Json eat = Json::parse(out_.lines[0]);
   EXPECT_EQ(eat["word"], "eat");
   EXPECT_EQ(eat["simplified"], "吃");
@@ -127,10 +127,20 @@ TEST_F(WordAnswers, JsonIsOneObjectPerEntryOrPerWordOfText) {
             Json::array({"to eat", "to consume", "to eat at (a cafeteria etc)"}));
   EXPECT_EQ(eat["frequency"], 20000);
   EXPECT_EQ(Json::parse(out_.lines[1]), Json::parse(R"({"word":"eat","more":2})"));
-  const Json study = Json::parse(out_.lines[2]);
-  EXPECT_EQ(study["text"], "研究");
-  EXPECT_EQ(study["entries"][0]["pinyin"], "yan2 jiu1");
-  EXPECT_EQ(Json::parse(out_.lines[3])["text"], "生命");
+  // A text is one object that names it once; its words keep all their entries, the one that
+  // fits first and marked.
+  const Json text = Json::parse(out_.lines[2]);
+  EXPECT_EQ(text["word"], "研究生命，好");
+  ASSERT_EQ(text["words"].size(), 4U);
+  EXPECT_EQ(text["words"][0]["text"], "研究");
+  EXPECT_EQ(text["words"][0]["pinyin"], "yan2 jiu1");
+  EXPECT_EQ(text["words"][0]["entries"][0]["pinyin"], "yan2 jiu1");
+  EXPECT_EQ(text["words"][0]["entries"][0]["chosen"], true);
+  EXPECT_EQ(text["words"][1]["text"], "生命");
+  EXPECT_EQ(text["words"][2], Json::parse(R"({"text":"，","pinyin":null,"pinyin_marked":null,
+                                              "entries":[]})"));
+  ASSERT_EQ(text["words"][3]["entries"].size(), 2U);
+  EXPECT_FALSE(text["words"][3]["entries"][1].contains("chosen"));
 }
 
 // On a terminal the data's control characters are shown, not obeyed; the colours still work.

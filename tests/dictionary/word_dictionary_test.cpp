@@ -69,7 +69,7 @@ TEST(WordFile, ThatDoesNotOpenSaysWhy) {
   EXPECT_EQ(matches.error, dictionary.error());
   EXPECT_EQ(dictionary.find_pinyin(parse_pinyin("zhongguo"), 0).error, dictionary.error());
   EXPECT_EQ(dictionary.find_english("China", 0).error, dictionary.error());
-  EXPECT_EQ(dictionary.segment("中国", false).error, dictionary.error());
+  EXPECT_EQ(dictionary.index(), nullptr);
   EXPECT_EQ(dictionary.each_entry([](const EntryView&) {}), dictionary.error());
 
   const WordDictionary folder(::testing::TempDir());

@@ -378,7 +378,7 @@ TEST(WordQueries, CharacterDetails) {
   EXPECT_EQ(lines[2], "strokes: 6");
   EXPECT_EQ(lines[3], "code: U+597D, GBK BAC3");
   EXPECT_EQ(lines[4], "words:");
-  EXPECT_EQ(lines[5].substr(0, 16), "良好  liáng hǎo  ") << "the most frequent word with 好";
+  EXPECT_EQ(lines[5].substr(0, 21), "良好  liáng hǎo  ") << "the most frequent word with 好";
   const std::vector<std::string> all = lines_of(run_words({"-i", "好", "--limit", "0"}).output);
   EXPECT_NE(position_of(all, "你好  nǐ hǎo  hello", all.size()), -1);
 

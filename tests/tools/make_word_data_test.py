@@ -73,20 +73,20 @@ UNIHAN_READINGS = ("U+8FD8\tkHanyuPinlu\thái(5894) huán(103)\nU+8FD8\tkMandari
                    "U+897F\tkHanyuPinlu\txī(300) xi(12)\nU+4E1C\tkHanyuPinlu\tdōng(500)\n")
 
 EXPECTED_BODY = """\
-绿	綠	lv4	50	green
-中国	中國	Zhong1 guo2	50	China/Middle Kingdom
-还	還	hai2	20	still/yet
-还	還	huan2	20	to pay back
-还	還	Huan2	20	surname Huan
-东西	東西	dong1 xi5	20	thing/stuff
-东西	東西	dong1 xi1	20	east and west
-吕	呂	Lv3	7	surname Lü
-吗	嗎	ma5	3	(question particle)
-一	一	yi1	0	one/single
-旅	旅	lv3	0	trip
-卡拉OK	卡拉OK	ka3 la1 O K	0	karaoke
-约翰·甘迺迪	約翰·甘迺迪	Yue1 han4 · Gan1 nai3 di2	0	John F. Kennedy
-略	略	lve4	0	brief
+绿	綠	lv4	50	a	green
+中国	中國	Zhong1 guo2	50	ns	China/Middle Kingdom
+还	還	hai2	20	d	still/yet
+还	還	huan2	20	d	to pay back
+还	還	Huan2	20	d	surname Huan
+东西	東西	dong1 xi5	20	n	thing/stuff
+东西	東西	dong1 xi1	20	n	east and west
+吕	呂	Lv3	7	nr	surname Lü
+吗	嗎	ma5	3	-	(question particle)
+一	一	yi1	0	m	one/single
+旅	旅	lv3	0	-	trip
+卡拉OK	卡拉OK	ka3 la1 O K	0	-	karaoke
+约翰·甘迺迪	約翰·甘迺迪	Yue1 han4 · Gan1 nai3 di2	0	-	John F. Kennedy
+略	略	lve4	0	-	brief
 """
 
 
@@ -189,6 +189,7 @@ class WordDataOfflineTest(unittest.TestCase):
             ("wrong checksum", {}, "sha512-" + "A" * 86 + "==", "checksum mismatch"),
             ("other jieba dictionary", {}, None, "is not the one of python3-jieba"),
             ("malformed jieba line", {}, None, "not WORD COUNT"),
+            ("malformed part of speech", {}, None, "not a part of speech"),
             ("tab in a definition", {"cedict": CEDICT_HEADER.format(entries=1, licence=BY_SA)
                                      + "好 好 [hao3] /good\tfine/"}, None, "U+0009"),
             ("escape in a reading", {"cedict": CEDICT_HEADER.format(entries=1, licence=BY_SA)
@@ -206,7 +207,8 @@ class WordDataOfflineTest(unittest.TestCase):
         for wrong, parts, integrity, message in cases:
             with self.subTest(wrong=wrong), tempfile.TemporaryDirectory() as folder:
                 tarball = package_tarball(folder, **parts)
-                jieba = {"other jieba dictionary": JIEBA, "malformed jieba line": "中国 many\n"}
+                jieba = {"other jieba dictionary": JIEBA, "malformed jieba line": "中国 many\n",
+                         "malformed part of speech": "中国 5 N\n"}
                 result = self.run_generator(
                     tarball, Path(folder) / "out", integrity, jieba=jieba.get(wrong, JIEBA),
                     jieba_sha256=("0" * 64 if wrong == "other jieba dictionary" else None))
@@ -280,9 +282,10 @@ class WordDataOfflineTest(unittest.TestCase):
         readings = set()
         for line in lines[body_start:]:
             fields = line.split("\t")
-            self.assertEqual(len(fields), 5, line)
+            self.assertEqual(len(fields), 6, line)
             self.assertTrue(all(fields), line)
             self.assertRegex(fields[3], r"^(0|[1-9][0-9]*)$", line)
+            self.assertRegex(fields[4], r"^([a-z]{1,4}|-)$", line)
             self.assertNotIn("u:", fields[2], line)
             frequency = int(fields[3])
             self.assertTrue(previous is None or frequency <= previous, line)
@@ -291,7 +294,8 @@ class WordDataOfflineTest(unittest.TestCase):
             readings.add((fields[0], fields[2]))
         self.assertGreater(len(lines) - body_start, 100000)
         self.assertEqual(found["中国"][1:3], ["中國", "Zhong1 guo2"])
-        self.assertIn("China", found["中国"][4].split("/"))
+        self.assertEqual(found["中国"][4], "ns")
+        self.assertIn("China", found["中国"][5].split("/"))
         self.assertIn(("绿", "lv4"), readings)
         self.assertGreater(int(found["图书馆"][3]), 0)
 

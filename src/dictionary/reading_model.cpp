@@ -1,0 +1,235 @@
+#include "dictionary/reading_model.h"
+
+#include <cmath>
+
+#include "dictionary/word_entry.h"
+#include "dictionary/word_text.h"
+#include "platform/utf8.h"
+
+namespace ravelin {
+namespace {
+
+std::string lower_case(std::string_view text) {
+  std::string lowered(text);
+  for (char& byte : lowered) byte = ascii_lower(byte);
+  return lowered;
+}
+
+bool is_neutral(std::string_view syllable) { return !syllable.empty() && syllable.back() == '5'; }
+
+// The letters of a numbered syllable, without its tone digit.
+std::string_view letters_of(std::string_view syllable) {
+  if (!syllable.empty() && syllable.back() >= '1' && syllable.back() <= '5') {
+    syllable.remove_suffix(1);
+  }
+  return syllable;
+}
+
+// The character before or after byte `at` as a feature's value: "^" and "$" at the ends of the
+// text, one blank for any blank.
+std::string neighbour(std::string_view text, std::size_t at, bool after) {
+  std::size_t start = at;
+  if (after) {
+    start = at + character_length(text, at);
+    if (start >= text.size()) return "$";
+  } else {
+    if (at == 0) return "^";
+    start = at - 1;
+    // Back to the first byte of the character before.
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 &&
+           at - start < 4) {
+      --start;
+    }
+  }
+  const std::string_view character = text.substr(start, character_length(text, start));
+  const DecodedUtf8 decoded = decode_utf8(character);
+  if (decoded.length != 0 &&
+      (decoded.code_point == ' ' || decoded.code_point == '\t' || decoded.code_point == '\n' ||
+       decoded.code_point == '\r' || decoded.code_point == 0x3000)) {
+    return " ";
+  }
+  return std::string(character);
+}
+
+// The nearest piece before or after the context's own that is not blank, or null at an end.
+const TextPiece* neighbouring_piece(const ReadingContext& context, bool after) {
+  const std::vector<TextPiece>& pieces = *context.pieces;
+  std::size_t at = context.piece;
+  while (after ? at + 1 < pieces.size() : at > 0) {
+    at = after ? at + 1 : at - 1;
+    if (pieces[at].kind != PieceKind::blank) return &pieces[at];
+  }
+  return nullptr;
+}
+
+std::string neighbouring_word(const ReadingContext& context, bool after) {
+  const TextPiece* piece = neighbouring_piece(context, after);
+  if (piece == nullptr) return after ? "$" : "^";
+  return std::string(context.text.substr(piece->begin, piece->end - piece->begin));
+}
+
+// The part of speech of the word beside: "x" for a piece that is no word or has none.
+std::string neighbouring_class(const ReadingContext& context, bool after) {
+  const TextPiece* piece = neighbouring_piece(context, after);
+  if (piece == nullptr) return after ? "$" : "^";
+  if (piece->kind != PieceKind::word || context.index == nullptr) return "x";
+  const auto lines = context.index->entry_lines(piece->node);
+  if (lines.empty()) return "x";
+  const std::optional<EntryView> entry = parse_entry(context.index->line_at(lines.front()));
+  return entry && !entry->word_class.empty() ? std::string(entry->word_class) : "x";
+}
+
+double weight_of(double agree, double disagree) {
+  return std::log((agree + kRuleAlpha) / (disagree + kRuleAlpha));
+}
+
+// One field off the front of `line`, up to a tab or the end.
+std::string_view take_field(std::string_view& line) {
+  const std::size_t tab = line.find('\t');
+  const std::string_view field = line.substr(0, tab);
+  line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
+  return field;
+}
+
+std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
+  auto rules = std::make_unique<CharacterRules>();
+  bool header = true;
+  each_line(block, [&](std::string_view line) {
+    if (line.empty()) return;
+    if (header) {
+      header = false;
+      take_field(line);  // the character
+      rules->fallback = std::string(take_field(line));
+      for (std::string_view readings = take_field(line); !readings.empty();) {
+        const std::size_t blank = readings.find(' ');
+        if (blank != 0) rules->readings.emplace_back(readings.substr(0, blank));
+        readings.remove_prefix(blank == std::string_view::npos ? readings.size() : blank + 1);
+      }
+      return;
+    }
+    if (line.front() != '\t') return;
+    line.remove_prefix(1);
+    const std::string_view kind = take_field(line);
+    const std::string_view value = take_field(line);
+    const std::string_view reading = take_field(line);
+    const std::uint64_t agree = frequency_of(take_field(line));
+    const std::uint64_t disagree = frequency_of(take_field(line));
+    if (kind.empty() || reading.empty()) return;
+    std::string key(kind);
+    key += '\t';
+    key += value;
+    rules->rules[key] = {std::string(reading),
+                         weight_of(static_cast<double>(agree), static_cast<double>(disagree))};
+  });
+  return rules;
+}
+
+}  // namespace
+
+std::string citation_reading(std::string_view syllable, const CharacterRules* rules) {
+  std::string lowered = lower_case(syllable);
+  if (!is_neutral(lowered) || rules == nullptr || rules->readings.empty() ||
+      is_neutral(rules->readings.front())) {
+    return lowered;
+  }
+  for (const std::string& reading : rules->readings) {
+    if (!is_neutral(reading) && letters_of(reading) == letters_of(lowered)) return reading;
+  }
+  return lowered;
+}
+
+std::vector<std::string> reading_features(const ReadingContext& context) {
+  std::vector<std::string> features;
+  features.reserve(9);
+  features.push_back("L1\t" + neighbour(context.text, context.character, false));
+  features.push_back("R1\t" + neighbour(context.text, context.character, true));
+  if (context.in_word) {
+    const TextPiece& piece = (*context.pieces)[context.piece];
+    features.push_back("W\t" + std::string(context.text.substr(piece.begin, piece.end - piece.begin)));
+  } else {
+    features.push_back("LW\t" + neighbouring_word(context, false));
+    features.push_back("RW\t" + neighbouring_word(context, true));
+    features.emplace_back("S\t");
+    features.push_back("LP\t" + neighbouring_class(context, false));
+    features.push_back("RP\t" + neighbouring_class(context, true));
+  }
+  features.push_back("B\t" + context.base);
+  const std::string raw = lower_case(context.raw);
+  if (!raw.empty() && raw != context.base) features.push_back("RAW\t" + raw);
+  return features;
+}
+
+std::string decide_reading(const CharacterRules& rules, const ReadingContext& context) {
+  const CharacterRules::Rule* best = nullptr;
+  for (const std::string& feature : reading_features(context)) {
+    const auto found = rules.rules.find(feature);
+    if (found != rules.rules.end() && (best == nullptr || found->second.weight > best->weight)) {
+      best = &found->second;
+    }
+  }
+  if (context.in_word && !context.base.empty() &&
+      (best == nullptr || weight_of(kWordAgree, 1) >= best->weight)) {
+    return context.base;
+  }
+  if (best != nullptr) return best->reading;
+  if (!rules.fallback.empty()) return rules.fallback;
+  return context.base;
+}
+
+std::unique_ptr<ReadingModel> ReadingModel::of_text(std::string text) {
+  std::unique_ptr<ReadingModel> model(new ReadingModel());
+  model->text_ = std::move(text);
+  model->bytes_ = model->text_;
+  model->find_blocks();
+  return model;
+}
+
+std::unique_ptr<ReadingModel> ReadingModel::open(const std::string& path, std::string& error) {
+  std::unique_ptr<ReadingModel> model(new ReadingModel());
+  model->mapping_ = MappedFile(path);
+  if (!model->mapping_.is_open()) {
+    error = model->mapping_.error();
+    return nullptr;
+  }
+  model->bytes_ = model->mapping_.bytes();
+  model->find_blocks();
+  return model;
+}
+
+void ReadingModel::find_blocks() {
+  // A block is a character's line and the rule lines after it, which begin with a tab.
+  char32_t current = 0;
+  std::size_t block_start = 0;
+  const auto close_block = [&](std::size_t end) {
+    if (current != 0) blocks_.try_emplace(current, block_start, end);
+    current = 0;
+  };
+  for (std::size_t start = 0; start < bytes_.size();) {
+    const std::size_t end = std::min(bytes_.find('\n', start), bytes_.size());
+    const char first = bytes_[start];
+    if (first != '\t' && first != '#' && first != '\n') {
+      close_block(start);
+      const DecodedUtf8 decoded = decode_utf8(bytes_.substr(start, end - start));
+      if (decoded.length != 0) {
+        current = decoded.code_point;
+        block_start = start;
+      }
+    } else if (first == '#') {
+      close_block(start);
+    }
+    start = end + 1;
+  }
+  close_block(bytes_.size());
+}
+
+const CharacterRules* ReadingModel::character(char32_t code_point) const {
+  const auto parsed = parsed_.find(code_point);
+  if (parsed != parsed_.end()) return parsed->second.get();
+  const auto block = blocks_.find(code_point);
+  if (block == blocks_.end()) return nullptr;
+  const auto [start, end] = block->second;
+  auto rules = parse_block(bytes_.substr(start, end - start));
+  return parsed_.emplace(code_point, std::move(rules)).first->second.get();
+}
+
+}  // namespace ravelin

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "dictionary/text_split.h"
+#include "dictionary/word_index.h"
+#include "platform/mapped_file.h"
+
+// How a character that has several readings is read in its context: a decision list per
+// character (Yarowsky's method for homographs). Each rule says "where this feature of the context
+// holds, read it so", with a weight from how often that held in the sentences it was learnt from;
+// the strongest rule that holds decides. The features are the characters beside it, the word it
+// is part of or the words beside it when it stands alone, and the reading the dictionary gives.
+//
+// The model is data (`reading-model.txt`, made by `tools/reading_model` from read sentences) and
+// this small engine, which the tool uses to learn it, so that what is learnt and what is read use
+// the same features.
+namespace ravelin {
+
+// The model file's name in the data folder.
+inline constexpr std::string_view kReadingModelFile = "reading-model.txt";
+
+// The weight of one rule: log((agree + alpha) / (disagree + alpha)).
+inline constexpr double kRuleAlpha = 0.1;
+// The dictionary's reading of a character inside a word weighs as a rule that held 40 times out
+// of 41: only stronger evidence overrides a word's own reading.
+inline constexpr double kWordAgree = 40;
+
+// What the model knows of one character.
+struct CharacterRules {
+  std::string fallback;               // the reading when no rule holds, for a character alone
+  std::vector<std::string> readings;  // the character's readings, most frequent first
+  struct Rule {
+    std::string reading;
+    double weight = 0;
+  };
+  std::unordered_map<std::string, Rule> rules;  // by feature ("L1\t的")
+};
+
+// A numbered syllable in the convention the model reads and learns in: lower case, and the
+// neutral tone of a word's syllable replaced by the character's own tone (认识 ren4 shi5: 识 is
+// shi2), unless the character is mostly read in the neutral tone (了 le5).
+std::string citation_reading(std::string_view syllable, const CharacterRules* rules);
+
+// The context of one character of a split text.
+struct ReadingContext {
+  const WordIndex* index = nullptr;  // for the classes of the words beside it
+  std::string_view text;
+  const std::vector<TextPiece>* pieces = nullptr;
+  std::size_t piece = 0;      // the piece that holds the character
+  std::size_t character = 0;  // byte offset of the character in the text
+  std::string base;           // the dictionary's reading, in the citation convention
+  std::string raw;            // the dictionary's syllable as the entry writes it
+  bool in_word = false;       // the piece is a word of two or more characters
+};
+
+// The features of a context, each "KIND\tVALUE": L1 and R1 the characters before and after,
+// W the word it is part of, or, when it stands alone, S, LW and RW the words before and after
+// and LP and RP their parts of speech; B the dictionary's reading, RAW the entry's own syllable
+// where it differs from B.
+std::vector<std::string> reading_features(const ReadingContext& context);
+
+// The model's reading of the context's character: the strongest rule that holds; inside a word,
+// the dictionary's reading unless a rule outweighs it; alone, the character's fallback.
+std::string decide_reading(const CharacterRules& rules, const ReadingContext& context);
+
+class ReadingModel {
+ public:
+  // The model in `text`, the file's format (see data/README.md).
+  static std::unique_ptr<ReadingModel> of_text(std::string text);
+  // The model in the file at `path`; null with `error` set when it cannot be read.
+  static std::unique_ptr<ReadingModel> open(const std::string& path, std::string& error);
+
+  // What the model knows of a character, or null for one it has no rules for.
+  const CharacterRules* character(char32_t code_point) const;
+
+ private:
+  ReadingModel() = default;
+  void find_blocks();
+
+  MappedFile mapping_;
+  std::string text_;
+  std::string_view bytes_;
+  std::unordered_map<char32_t, std::pair<std::size_t, std::size_t>> blocks_;  // byte ranges
+  mutable std::unordered_map<char32_t, std::unique_ptr<CharacterRules>> parsed_;
+};
+
+}  // namespace ravelin
