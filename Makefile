@@ -12,8 +12,8 @@ SOURCES       = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 ENSURE       := tools/ensure_packages.sh
 
-.PHONY: build run test test-sanitize bench bench-configure install data tidy format format-check \
-        clean
+.PHONY: build run test test-sanitize bench bench-configure install data model accuracy tidy format \
+        format-check clean
 
 # Configures build folder $(1) with the CMake arguments $(2). It runs every time (a configured
 # folder takes a fraction of a second), so a failed or interrupted configure never sticks and
@@ -84,6 +84,23 @@ data:
 words:
 	@$(ENSURE) test
 	$(PYTHON) tools/make_word_data.py --output data
+
+# Learns the reading model from CPP's development split (../shared/data/cpp-dev) and the
+# project's everyday sentences (tools/readings) into data/reading-model.txt.
+model:
+	@$(ENSURE) program
+	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target reading_model word_index
+	$(PYTHON) tools/make_reading_model.py --tool $(BUILD_DIR)/src/reading_model
+
+# How well Ravelin reads polyphonic characters in context, on the same sentences: the most
+# frequent reading of each character, the engine without and with the model, and models learnt
+# on nine tenths and read on the tenth left out.
+accuracy:
+	@$(ENSURE) program
+	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target reading_model word_index
+	$(PYTHON) tools/make_reading_model.py --tool $(BUILD_DIR)/src/reading_model --measure
 
 # The benchmarks are checked with the compile commands of their own build.
 tidy: bench-configure

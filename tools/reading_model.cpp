@@ -1,22 +1,26 @@
 // Learns the reading model from sentences whose polyphonic characters were read by people, and
 // measures how well the engine reads them.
 //
-//     reading_model learn SENTENCES LABELS DATA_DIR OUTPUT
-//     reading_model measure SENTENCES LABELS DATA_DIR [FOLDS]
+//     reading_model learn DATA_DIR OUTPUT SENTENCES LABELS [SENTENCES LABELS...]
+//     reading_model measure DATA_DIR SENTENCES LABELS [SENTENCES LABELS...]
 //
 // SENTENCES has one sentence a line with one character marked on both sides by U+2581 ("▁");
 // LABELS, on the same line, that character's reading as a numbered syllable ("le5", "lu:4").
 // DATA_DIR holds the word file and the character files, whose tone file gives each character's
-// readings, most frequent first. `learn` writes the model (data/README.md describes it); `measure`
-// prints the accuracy of the dictionary's most frequent reading of each character, of the engine
-// without a model and with the model in DATA_DIR (both on the sentences it may have learnt from),
-// and of models learnt on all but one of FOLDS parts and measured on that part (10 by default):
-// the honest figure for sentences the model has not seen.
+// readings, most frequent first. `learn` writes the model (data/README.md describes it), from
+// the sentences and from the dictionary's own words. `measure` prints, for each pair of files,
+// the accuracy of the dictionary's most frequent reading of each character, of the engine
+// without a model and with the model in DATA_DIR (which may have learnt from these sentences),
+// and of models learnt on nine tenths of the sentences and read on the tenth left out, for each
+// tenth in turn: the honest figure for sentences the model has not seen.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <cctype>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,6 +29,7 @@
 #include "dictionary/reading_model.h"
 #include "dictionary/text_reading.h"
 #include "dictionary/text_split.h"
+#include "dictionary/word_entry.h"
 #include "dictionary/word_index.h"
 #include "dictionary/word_text.h"
 #include "platform/encoding.h"
@@ -38,6 +43,13 @@ using ravelin::ReadingModel;
 using ravelin::WordIndex;
 
 constexpr std::string_view kMark = "\u2581";
+// A word of the dictionary teaches as much as one read sentence: enough to settle 还钱 (a noun
+// after 还) where the sentences say nothing, not enough to outvote them.
+constexpr double kCompoundWeight = 1;
+// A rule that says what the fallback says and rests on less than this many examples rarely
+// decides anything; leaving those out keeps the model small.
+constexpr double kLeastCount = 1.5;
+constexpr std::size_t kFolds = 10;
 
 struct Sentence {
   std::string text;  // without the marks
@@ -126,11 +138,14 @@ std::map<char32_t, std::vector<std::string>> tone_file_readings(const std::strin
   return readings;
 }
 
-// What one sentence teaches: the features of its marked character and its label.
+// What one sentence teaches: the features of its marked character and its label, counted
+// `weight` times.
 struct Example {
   char32_t character = 0;
   std::vector<std::string> features;
   std::string label;
+  double weight = 1;
+  bool from_sentence = true;  // else from the dictionary's own words
 };
 
 class Learner {
@@ -150,18 +165,77 @@ class Learner {
     return example;
   }
 
+  // Examples from the dictionary's own words, for the characters that the sentences teach: in
+  // 还款 (huan2 kuan3) 还 is read huan2 before 款, a noun, in 归还 after 归, in 睡不着 着 is
+  // zhao2 after 不. Each weighs `weight` of a sentence.
+  std::vector<Example> compound_examples(double weight) const {
+    std::vector<Example> examples;
+    std::set<std::string> seen;
+    const std::string_view file = index_.word_file();
+    for (std::size_t start = 0; start < file.size();) {
+      const std::size_t end = std::min(file.find('\n', start), file.size());
+      const auto entry = ravelin::parse_entry(file.substr(start, end - start));
+      start = end + 1;
+      // The first entry of a headword is its everyday one; names teach nothing of words.
+      if (!entry || !seen.insert(std::string(entry->simplified)).second ||
+          !std::islower(static_cast<unsigned char>(entry->pinyin.front()))) {
+        continue;
+      }
+      std::vector<std::string> texts;
+      std::vector<char32_t> characters;
+      for (std::size_t at = 0; at < entry->simplified.size();) {
+        const ravelin::DecodedUtf8 decoded = ravelin::decode_utf8(entry->simplified.substr(at));
+        if (decoded.length == 0 || !ravelin::is_chinese_code_point(decoded.code_point)) break;
+        texts.emplace_back(entry->simplified.substr(at, decoded.length));
+        characters.push_back(decoded.code_point);
+        at += decoded.length;
+      }
+      std::vector<std::string_view> syllables;
+      for (std::string_view rest = entry->pinyin; !rest.empty();) {
+        const std::size_t blank = rest.find(' ');
+        syllables.push_back(rest.substr(0, blank));
+        rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
+      }
+      const std::size_t length = characters.size();
+      if (length < 2 || length > 4 || syllables.size() != length ||
+          texts.size() * 3 < entry->simplified.size()) {
+        continue;
+      }
+      for (std::size_t k = 0; k < length; ++k) {
+        if (taught_.count(characters[k]) == 0) continue;
+        CharacterRules rules;
+        const auto readings = readings_.find(characters[k]);
+        if (readings != readings_.end()) rules.readings = readings->second;
+        Example example{characters[k], {}, ravelin::citation_reading(syllables[k], &rules),
+                        weight, false};
+        if (k > 0) {
+          example.features.push_back("L1\t" + texts[k - 1]);
+          example.features.push_back("LP\t" + class_of(texts[k - 1]));
+        }
+        if (k + 1 < length) {
+          example.features.push_back("R1\t" + texts[k + 1]);
+          example.features.push_back("RP\t" + class_of(texts[k + 1]));
+        }
+        examples.push_back(std::move(example));
+      }
+    }
+    return examples;
+  }
+
+  void teach(char32_t character) { taught_.insert(character); }
+
   // The model file learnt from `examples`.
   std::string model(const std::vector<const Example*>& examples) const {
     struct Counts {
-      std::map<std::string, std::size_t> labels;
-      std::map<std::string, std::map<std::string, std::size_t>> features;
+      std::map<std::string, double> labels;
+      std::map<std::string, std::map<std::string, double>> features;
     };
     std::map<char32_t, Counts> counts;
     for (const Example* example : examples) {
       Counts& character = counts[example->character];
-      ++character.labels[example->label];
+      if (example->from_sentence) character.labels[example->label] += example->weight;
       for (const std::string& feature : example->features) {
-        ++character.features[feature][example->label];
+        character.features[feature][example->label] += example->weight;
       }
     }
     std::ostringstream out;
@@ -179,13 +253,15 @@ class Learner {
       if (order != nullptr) {
         for (const std::string& reading : *order) readings += (readings.empty() ? "" : " ") + reading;
       }
-      out << text << '\t' << majority(character_counts.labels, order).first << '\t' << readings
-          << '\n';
+      const std::string fallback = majority(character_counts.labels, order).first;
+      out << text << '\t' << fallback << '\t' << readings << '\n';
       for (const auto& [feature, labels] : character_counts.features) {
         const auto [label, agree] = majority(labels, order);
-        std::size_t total = 0;
+        double total = 0;
         for (const auto& [unused, count] : labels) total += count;
-        out << '\t' << feature << '\t' << label << '\t' << agree << '\t' << total - agree << '\n';
+        if (label == fallback && total < kLeastCount && !feature.starts_with("B\t")) continue;
+        out << '\t' << feature << '\t' << label << '\t' << count_text(agree) << '\t'
+            << count_text(total - agree) << '\n';
       }
     }
     return out.str();
@@ -194,14 +270,24 @@ class Learner {
  private:
   // The most frequent label and its count; a tie goes to the reading the character has more
   // often, then to the first in ASCII order.
-  static std::pair<std::string, std::size_t> majority(
-      const std::map<std::string, std::size_t>& labels, const std::vector<std::string>* order) {
+  // A count as the model file writes it: at most two decimals, none when it is whole.
+  static std::string count_text(double count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", count);
+    std::string written = text;
+    while (written.back() == '0') written.pop_back();
+    if (written.back() == '.') written.pop_back();
+    return written;
+  }
+
+  static std::pair<std::string, double> majority(const std::map<std::string, double>& labels,
+                                                 const std::vector<std::string>* order) {
     const auto rank = [order](const std::string& label) -> std::size_t {
       if (order == nullptr) return 0;
       return static_cast<std::size_t>(std::find(order->begin(), order->end(), label) -
                                       order->begin());
     };
-    std::pair<std::string, std::size_t> best;
+    std::pair<std::string, double> best;
     for (const auto& [label, count] : labels) {
       if (best.first.empty() || count > best.second ||
           (count == best.second && rank(label) < rank(best.first))) {
@@ -211,18 +297,17 @@ class Learner {
     return best;
   }
 
+  std::string class_of(const std::string& word) const {
+    const auto node = index_.find(word);
+    if (!node) return "x";
+    const auto entry = ravelin::parse_entry(index_.line_at(index_.entry_lines(*node).front()));
+    return entry && !entry->word_class.empty() ? std::string(entry->word_class) : "x";
+  }
+
   const WordIndex& index_;
   const std::map<char32_t, std::vector<std::string>>& readings_;
+  std::set<char32_t> taught_;
 };
-
-// The share of sentences whose marked character `read` reads as the label.
-template <typename Read>
-double accuracy(const std::vector<Sentence>& sentences, const std::vector<std::size_t>& which,
-                Read read) {
-  std::size_t right = 0;
-  for (const std::size_t at : which) right += read(sentences[at]) == sentences[at].label ? 1 : 0;
-  return which.empty() ? 0 : static_cast<double>(right) / static_cast<double>(which.size());
-}
 
 std::string engine_reading(const WordIndex& index, const ReadingModel* model,
                            const Sentence& sentence) {
@@ -231,23 +316,49 @@ std::string engine_reading(const WordIndex& index, const ReadingModel* model,
 }
 
 int usage() {
-  std::cerr << "usage: reading_model learn SENTENCES LABELS DATA_DIR OUTPUT\n"
-               "       reading_model measure SENTENCES LABELS DATA_DIR [FOLDS]\n";
+  std::cerr << "usage: reading_model learn DATA_DIR OUTPUT SENTENCES LABELS [SENTENCES LABELS...]\n"
+               "       reading_model measure DATA_DIR SENTENCES LABELS [SENTENCES LABELS...]\n";
   return 2;
+}
+
+// One file pair of read sentences, named by its sentence file.
+struct Source {
+  std::string name;
+  std::vector<Sentence> sentences;
+};
+
+void print_accuracy(std::string_view what, const std::vector<Source>& sources,
+                    const std::vector<std::vector<bool>>& right) {
+  std::printf("%-56s", std::string(what).c_str());
+  for (std::size_t source = 0; source < sources.size(); ++source) {
+    std::size_t count = 0;
+    for (const bool one : right[source]) count += one ? 1 : 0;
+    std::printf("  %6.2f%%", right[source].empty() ? 0.0
+                                                   : 100.0 * static_cast<double>(count) /
+                                                         static_cast<double>(right[source].size()));
+  }
+  std::printf("\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() < 4) return usage();
+  if (arguments.empty()) return usage();
   const std::string& mode = arguments[0];
-  const std::string& data_dir = arguments[3];
-  if ((mode != "learn" || arguments.size() != 5) && (mode != "measure" || arguments.size() > 5)) {
+  const bool learn = mode == "learn";
+  const std::size_t first_source = learn ? 3 : 2;
+  if ((!learn && mode != "measure") || arguments.size() < first_source + 2 ||
+      (arguments.size() - first_source) % 2 != 0) {
     return usage();
   }
-  std::vector<Sentence> sentences;
-  if (!read_sentences(arguments[1], arguments[2], sentences)) return 1;
+  const std::string& data_dir = arguments[1];
+  std::vector<Source> sources;
+  for (std::size_t at = first_source; at < arguments.size(); at += 2) {
+    Source source{arguments[at], {}};
+    if (!read_sentences(arguments[at], arguments[at + 1], source.sentences)) return 1;
+    sources.push_back(std::move(source));
+  }
   std::string error;
   const std::unique_ptr<WordIndex> index = WordIndex::open(data_dir + "/cedict-words.txt", error);
   if (!index) {
@@ -259,15 +370,24 @@ int main(int argc, char** argv) {
     std::cerr << "reading_model: no readings in " << data_dir << "/Pinyin-cc_cedict-tone.dat\n";
     return 1;
   }
-  const Learner learner(*index, readings);
-  std::vector<Example> examples;
-  examples.reserve(sentences.size());
-  for (const Sentence& sentence : sentences) examples.push_back(learner.example(sentence));
+  Learner learner(*index, readings);
+  // examples[source][n]: what sentence n of the source teaches.
+  std::vector<std::vector<Example>> examples(sources.size());
+  for (std::size_t source = 0; source < sources.size(); ++source) {
+    for (const Sentence& sentence : sources[source].sentences) {
+      examples[source].push_back(learner.example(sentence));
+      learner.teach(sentence.character);
+    }
+  }
+  const std::vector<Example> compounds = learner.compound_examples(kCompoundWeight);
 
-  if (mode == "learn") {
+  if (learn) {
     std::vector<const Example*> all;
-    for (const Example& example : examples) all.push_back(&example);
-    const std::string failure = ravelin::write_file_atomically(arguments[4], learner.model(all));
+    for (const auto& source : examples) {
+      for (const Example& example : source) all.push_back(&example);
+    }
+    for (const Example& example : compounds) all.push_back(&example);
+    const std::string failure = ravelin::write_file_atomically(arguments[2], learner.model(all));
     if (!failure.empty()) {
       std::cerr << "reading_model: " << failure << "\n";
       return 1;
@@ -275,64 +395,65 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::size_t folds = 10;
-  if (arguments.size() == 5) {
-    const std::string& text = arguments[4];
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoul(text) < 2) {
-      return usage();
+  const auto measure = [&](auto read) {
+    std::vector<std::vector<bool>> right(sources.size());
+    for (std::size_t source = 0; source < sources.size(); ++source) {
+      for (const Sentence& sentence : sources[source].sentences) {
+        right[source].push_back(read(sentence) == sentence.label);
+      }
     }
-    folds = std::stoul(text);
+    return right;
+  };
+  std::printf("%-56s", "sentences:");
+  for (const Source& source : sources) std::printf("  %7zu", source.sentences.size());
+  std::printf("   (%s", sources.front().name.c_str());
+  for (std::size_t source = 1; source < sources.size(); ++source) {
+    std::printf(", %s", sources[source].name.c_str());
   }
-  std::vector<std::size_t> everyone(sentences.size());
-  for (std::size_t at = 0; at < everyone.size(); ++at) everyone[at] = at;
-  const double frequent = accuracy(sentences, everyone, [&](const Sentence& sentence) {
-    const auto found = readings.find(sentence.character);
-    return found == readings.end() || found->second.empty() ? std::string() : found->second[0];
-  });
-  const double plain = accuracy(sentences, everyone, [&](const Sentence& sentence) {
-    return engine_reading(*index, nullptr, sentence);
-  });
+  std::printf(")\n");
+  print_accuracy("the most frequent reading of each character:", sources,
+                 measure([&](const Sentence& sentence) {
+                   const auto found = readings.find(sentence.character);
+                   return found == readings.end() || found->second.empty() ? std::string()
+                                                                           : found->second[0];
+                 }));
+  print_accuracy("words and their everyday entries, without the model:", sources,
+                 measure([&](const Sentence& sentence) {
+                   return engine_reading(*index, nullptr, sentence);
+                 }));
   std::string model_error;
   const std::unique_ptr<ReadingModel> shipped =
       ReadingModel::open(data_dir + "/" + std::string(ravelin::kReadingModelFile), model_error);
-  const double learnt = shipped ? accuracy(sentences, everyone,
-                                           [&](const Sentence& sentence) {
-                                             return engine_reading(*index, shipped.get(),
-                                                                   sentence);
-                                           })
-                                : 0;
-  // Fold k holds every sentence whose number leaves k when divided by the number of folds.
-  std::size_t right = 0;
-  for (std::size_t fold = 0; fold < folds; ++fold) {
+  if (shipped) {
+    print_accuracy("the model in the data folder (learnt from these):", sources,
+                   measure([&](const Sentence& sentence) {
+                     return engine_reading(*index, shipped.get(), sentence);
+                   }));
+  } else {
+    std::printf("no model in the data folder: %s\n", model_error.c_str());
+  }
+  // Learnt on all but one part of every source, read on that part: sentence n of a source is in
+  // part n % kFolds.
+  std::vector<std::vector<bool>> held_out(sources.size());
+  for (std::size_t source = 0; source < sources.size(); ++source) {
+    held_out[source].resize(sources[source].sentences.size());
+  }
+  for (std::size_t fold = 0; fold < kFolds; ++fold) {
     std::vector<const Example*> learn_from;
-    std::vector<std::size_t> held_out;
-    for (std::size_t at = 0; at < sentences.size(); ++at) {
-      if (at % folds == fold) {
-        held_out.push_back(at);
-      } else {
-        learn_from.push_back(&examples[at]);
+    for (const Example& example : compounds) learn_from.push_back(&example);
+    for (std::size_t source = 0; source < sources.size(); ++source) {
+      for (std::size_t at = 0; at < examples[source].size(); ++at) {
+        if (at % kFolds != fold) learn_from.push_back(&examples[source][at]);
       }
     }
     const std::unique_ptr<ReadingModel> model = ReadingModel::of_text(learner.model(learn_from));
-    right += static_cast<std::size_t>(
-        accuracy(sentences, held_out,
-                 [&](const Sentence& sentence) {
-                   return engine_reading(*index, model.get(), sentence);
-                 }) *
-            static_cast<double>(held_out.size()) +
-        0.5);
+    for (std::size_t source = 0; source < sources.size(); ++source) {
+      for (std::size_t at = fold; at < sources[source].sentences.size(); at += kFolds) {
+        const Sentence& sentence = sources[source].sentences[at];
+        held_out[source][at] = engine_reading(*index, model.get(), sentence) == sentence.label;
+      }
+    }
   }
-  const double cross = static_cast<double>(right) / static_cast<double>(sentences.size());
-  std::printf("sentences: %zu\n", sentences.size());
-  std::printf("the most frequent reading of each character:   %6.2f%%\n", 100 * frequent);
-  std::printf("words and their everyday entries, no model:    %6.2f%%\n", 100 * plain);
-  if (shipped) {
-    std::printf("the model in %s (learnt from these): %6.2f%%\n", data_dir.c_str(), 100 * learnt);
-  } else {
-    std::printf("no model in %s: %s\n", data_dir.c_str(), model_error.c_str());
-  }
-  std::printf("learnt on %zu parts of %zu, read on the other:  %6.2f%%\n", folds - 1, folds,
-              100 * cross);
+  print_accuracy("learnt on nine tenths, read on the other tenth:", sources, held_out);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "dictionary/reading_model.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "dictionary/word_entry.h"
@@ -91,6 +92,17 @@ std::string_view take_field(std::string_view& line) {
   return field;
 }
 
+// A count of the model file: a non-negative decimal number ("3", "0.25"); 0 for anything else.
+double count_of(std::string_view text) {
+  double count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || !(count >= 0) ||
+      count > 1e12) {
+    return 0;
+  }
+  return count;
+}
+
 std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
   auto rules = std::make_unique<CharacterRules>();
   bool header = true;
@@ -112,14 +124,13 @@ std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
     const std::string_view kind = take_field(line);
     const std::string_view value = take_field(line);
     const std::string_view reading = take_field(line);
-    const std::uint64_t agree = frequency_of(take_field(line));
-    const std::uint64_t disagree = frequency_of(take_field(line));
+    const double agree = count_of(take_field(line));
+    const double disagree = count_of(take_field(line));
     if (kind.empty() || reading.empty()) return;
     std::string key(kind);
     key += '\t';
     key += value;
-    rules->rules[key] = {std::string(reading),
-                         weight_of(static_cast<double>(agree), static_cast<double>(disagree))};
+    rules->rules[key] = {std::string(reading), weight_of(agree, disagree)};
   });
   return rules;
 }
@@ -153,7 +164,9 @@ std::vector<std::string> reading_features(const ReadingContext& context) {
     features.push_back("LP\t" + neighbouring_class(context, false));
     features.push_back("RP\t" + neighbouring_class(context, true));
   }
-  features.push_back("B\t" + context.base);
+  // Alone, a character's dictionary reading is the same everywhere: a prior, which the fallback
+  // already is, and as a rule it would outweigh the context.
+  if (context.in_word) features.push_back("B\t" + context.base);
   const std::string raw = lower_case(context.raw);
   if (!raw.empty() && raw != context.base) features.push_back("RAW\t" + raw);
   return features;

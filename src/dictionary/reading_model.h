@@ -62,9 +62,9 @@ struct ReadingContext {
 };
 
 // The features of a context, each "KIND\tVALUE": L1 and R1 the characters before and after,
-// W the word it is part of, or, when it stands alone, S, LW and RW the words before and after
-// and LP and RP their parts of speech; B the dictionary's reading, RAW the entry's own syllable
-// where it differs from B.
+// and, inside a word, W the word, B the dictionary's reading and RAW the entry's own syllable
+// where it differs from B; alone, S, LW and RW the words before and after and LP and RP their
+// parts of speech.
 std::vector<std::string> reading_features(const ReadingContext& context);
 
 // The model's reading of the context's character: the strongest rule that holds; inside a word,
