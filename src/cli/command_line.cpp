@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "cli/character_info.h"
 #include "cli/entry_format.h"
+#include "cli/text_reader.h"
 #include "cli/word_answers.h"
 #include "dictionary/character_listing.h"
 #include "dictionary/pinyin_spelling.h"
@@ -21,10 +23,14 @@
 #include "platform/input_file.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
+#include "platform/text_width.h"
 #include "ravelin/version.h"
 
 namespace ravelin {
 namespace {
+
+// The columns of the interlinear layout when the output is no terminal.
+constexpr std::size_t kPipeWidth = 80;
 
 constexpr std::string_view kUsage =
     "Usage: ravelin [OPTION...] WORD... | ravelin [OPTION...] -e ENGLISH... | ravelin [--json] "
@@ -133,6 +139,11 @@ class Writer : public AnswerOutput {
   void line(std::string_view utf8) override {
     text(utf8);
     text("\n");
+  }
+  void part_of_line(std::string_view utf8) override { text(utf8); }
+  void flush() override {
+    send();
+    std::fflush(stdout);
   }
 
   void message(std::string_view utf8) override { error_line("ravelin: " + std::string(utf8)); }
@@ -412,6 +423,26 @@ int look_up_words(const CommandLine& command, Writer& writer) {
   return status;
 }
 
+// --read and --vocab: the words are files.
+int read_files(const CommandLine& command, Writer& writer) {
+  ReaderOptions options;
+  options.layout = command.query == Query::vocabulary ? ReaderLayout::vocabulary
+                   : command.inline_text              ? ReaderLayout::inline_text
+                   : command.json                     ? ReaderLayout::json
+                                                      : ReaderLayout::interlinear;
+  options.json = command.json;
+  options.on_terminal = writer.on_terminal();
+  options.colored = use_color(command.color, writer.on_terminal(), std::getenv("NO_COLOR"));
+  options.gbk_input = writer.gbk();
+  options.sort_by_count = command.sort_by_count;
+  options.hsk_above = command.hsk_above;
+  options.width = command.width;
+  if (options.width == 0 && writer.on_terminal()) options.width = terminal_columns(STDOUT_FILENO);
+  if (options.width == 0) options.width = kPipeWidth;
+  WordSource source(DataFolders::standard());
+  return read_texts(command.words, options, source, writer);
+}
+
 int answer(const CommandLine& command, Writer& writer) {
   if (!command.error.empty()) {
     writer.message(command.error);
@@ -429,6 +460,9 @@ int answer(const CommandLine& command, Writer& writer) {
     return kExitFound;
   }
   if (command.all) return list_all(command, writer);
+  if (command.query == Query::read || command.query == Query::vocabulary) {
+    return read_files(command, writer);
+  }
   return command.query == Query::look_up ? look_up_words(command, writer)
                                          : answer_query(command, writer);
 }
@@ -446,6 +480,10 @@ std::string_view query_option(Query query) {
       return "--info";
     case Query::english:
       return "--english";
+    case Query::read:
+      return "--read";
+    case Query::vocabulary:
+      return "--vocab";
     case Query::look_up:
       break;
   }
@@ -462,6 +500,24 @@ bool read_limit(std::string_view text, std::size_t& limit) {
   }
   limit = value;
   return true;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", moving `i` past it; nothing
+// when none is given.
+std::optional<std::string_view> option_value(const std::vector<std::string>& arguments,
+                                             std::size_t& i, std::string_view name) {
+  const std::string& argument = arguments[i];
+  if (argument.size() > name.size() && argument[name.size()] == '=') {
+    return std::string_view(argument).substr(name.size() + 1);
+  }
+  if (i + 1 < arguments.size()) return std::string_view(arguments[++i]);
+  return std::nullopt;
+}
+
+// Whether `argument` is the option `name`, alone or with "=VALUE".
+bool is_option(std::string_view argument, std::string_view name) {
+  return argument == name ||
+         (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=');
 }
 
 bool read_color(std::string_view when, ColorChoice& color) {
@@ -487,7 +543,16 @@ std::string usage_error(const CommandLine& command) {
   if (command.query == Query::english && command.words.empty()) {
     return "--english takes the English words to look for";
   }
-  if (!command.all && command.words.empty()) return "no word to look up";
+  const bool reads = command.query == Query::read || command.query == Query::vocabulary;
+  if (command.inline_text && command.query != Query::read) return "--inline goes with --read";
+  if (command.inline_text && command.json) return "--inline and --json do not go together";
+  if (command.width != 0 && command.query != Query::read) return "--width goes with --read";
+  if ((command.sort_by_count || command.hsk_above != 0) && command.query != Query::vocabulary) {
+    return "--sort and --hsk-above go with --vocab";
+  }
+  if (command.all && reads) return "--all and " + std::string(query_option(command.query)) +
+                                   " do not go together";
+  if (!command.all && !reads && command.words.empty()) return "no word to look up";
   return "";
 }
 
@@ -526,6 +591,35 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       choose(Query::info);
     } else if (argument == "-e" || argument == "--english") {
       choose(Query::english);
+    } else if (argument == "-r" || argument == "--read") {
+      choose(Query::read);
+    } else if (argument == "--vocab") {
+      choose(Query::vocabulary);
+    } else if (argument == "--inline") {
+      command.inline_text = true;
+    } else if (is_option(argument, "--width")) {
+      const auto value = option_value(arguments, i, "--width");
+      std::size_t width = 0;
+      if (!value || !read_limit(*value, width) || width == 0) {
+        fail("--width takes a number of columns");
+      } else {
+        command.width = width;
+      }
+    } else if (is_option(argument, "--sort")) {
+      const auto value = option_value(arguments, i, "--sort");
+      if (value == "count" || value == "first") {
+        command.sort_by_count = value == "count";
+      } else {
+        fail("--sort takes count or first");
+      }
+    } else if (is_option(argument, "--hsk-above")) {
+      const auto value = option_value(arguments, i, "--hsk-above");
+      std::size_t level = 0;
+      if (!value || !read_limit(*value, level) || level > 7) {
+        fail("--hsk-above takes a level from 0 to 7");
+      } else {
+        command.hsk_above = static_cast<int>(level);
+      }
     } else if (argument == "--limit" || argument.starts_with("--limit=")) {
       const bool joined_value = argument != "--limit";
       const bool has_value = joined_value || i + 1 < arguments.size();

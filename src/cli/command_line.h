@@ -17,8 +17,9 @@ inline constexpr int kExitTrouble = 2;   // a usage error, or a data file that d
 inline constexpr std::size_t kDefaultLimit = 20;  // entries shown per query
 
 // What the words ask: each looked up by its kind (pinyin, Chinese, a syllable or a character),
-// the entry view of each (-d), the details of each character (-i), or English (-e).
-enum class Query { look_up, define, info, english };
+// the entry view of each (-d), the details of each character (-i), or English (-e); or the words
+// are files whose text is read (--read) or whose vocabulary is listed (--vocab).
+enum class Query { look_up, define, info, english, read, vocabulary };
 
 enum class ColorChoice { automatic, always, never };
 
@@ -29,6 +30,10 @@ struct CommandLine {
   bool json = false;
   Query query = Query::look_up;
   std::size_t limit = kDefaultLimit;  // entries per query; 0 for all
+  bool inline_text = false;           // --read: 我(wǒ)..., a line for a line
+  std::size_t width = 0;              // --read: columns; 0: the terminal's, or 80
+  bool sort_by_count = false;         // --vocab: the most frequent words first
+  int hsk_above = 0;                  // --vocab: only words above this HSK level (0: all)
   ColorChoice color = ColorChoice::automatic;
   std::vector<std::string> words;
   std::string error;  // a usage error; the rest is then of no use

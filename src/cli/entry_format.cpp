@@ -57,7 +57,7 @@ Json read_word_json(const WordIndex& index, const ReadWord& word, std::string_vi
     object["pinyin_marked"] = marked_reading(word.pinyin);
   }
   Json entries = Json::array();
-  for (const std::uint32_t line : word.entries) {
+  for (const std::uint32_t line : word.entries_chosen_first()) {
     const std::optional<EntryView> entry = parse_entry(index.line_at(line));
     if (!entry) continue;
     Json one = entry_json(WordEntry::from(*entry));

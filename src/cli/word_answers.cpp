@@ -78,7 +78,7 @@ WordEntry entry_at(const WordIndex& index, std::uint32_t line) {
 int answer_read(const WordIndex& index, const std::vector<ReadWord>& words, std::string_view text,
                 const Lines& lines, const AnswerOptions& options) {
   const bool any = std::any_of(words.begin(), words.end(),
-                               [](const ReadWord& word) { return !word.entries.empty(); });
+                               [](const ReadWord& word) { return word.has_entry(); });
   if (!any) return lines.nothing_found();
   if (options.json) {
     Json object;
@@ -95,14 +95,14 @@ int answer_read(const WordIndex& index, const std::vector<ReadWord>& words, std:
   for (const ReadWord& word : words) {
     if (word.piece.kind == PieceKind::blank) continue;
     const std::string_view piece = text.substr(word.piece.begin, word.piece.end - word.piece.begin);
-    if (word.entries.empty()) {
+    if (!word.has_entry()) {
       lines.plain(word.pinyin.empty()
                       ? shown(piece, options.on_terminal)
                       : shown(piece, options.on_terminal) + "  " +
                             painted(marked_reading(word.pinyin), kReadingColor, options.colored));
       continue;
     }
-    WordEntry entry = entry_at(index, word.entries.front());
+    WordEntry entry = entry_at(index, word.chosen);
     entry.pinyin = word.pinyin;
     lines.plain(entry_line(entry, options.colored, options.on_terminal));
   }

@@ -25,6 +25,10 @@ class AnswerOutput {
   virtual ~AnswerOutput() = default;
 
   virtual void line(std::string_view utf8) = 0;
+  // Text that a later line() ends: the first pieces of a line written as it is read.
+  virtual void part_of_line(std::string_view utf8) = 0;
+  // Sends what was written so far on its way, before more input is awaited.
+  virtual void flush() {}
   // A message on standard error.
   virtual void message(std::string_view utf8) = 0;
   // The message for a data file that is in none of the folders.
@@ -54,6 +58,8 @@ class WordSource {
   const WordIndex* index(AnswerOutput& out);
   // The reading model, or null where there is none: each word then takes its everyday entry.
   const ReadingModel* model();
+  // The HSK 3.0 level of a simplified word, 1 to 6, 7 for "7-9"; 0 when it has none.
+  int hsk_level(std::string_view /*simplified*/) { return 0; }
 
  private:
   DataFolders folders_;

@@ -28,7 +28,7 @@ std::string_view letters_of(std::string_view syllable) {
 
 // The character before or after byte `at` as a feature's value: "^" and "$" at the ends of the
 // text, one blank for any blank.
-std::string neighbour(std::string_view text, std::size_t at, bool after) {
+std::string_view neighbour(std::string_view text, std::size_t at, bool after) {
   std::size_t start = at;
   if (after) {
     start = at + character_length(text, at);
@@ -49,7 +49,7 @@ std::string neighbour(std::string_view text, std::size_t at, bool after) {
        decoded.code_point == '\r' || decoded.code_point == 0x3000)) {
     return " ";
   }
-  return std::string(character);
+  return character;
 }
 
 // The nearest piece before or after the context's own that is not blank, or null at an end.
@@ -63,21 +63,44 @@ const TextPiece* neighbouring_piece(const ReadingContext& context, bool after) {
   return nullptr;
 }
 
-std::string neighbouring_word(const ReadingContext& context, bool after) {
+std::string_view neighbouring_word(const ReadingContext& context, bool after) {
   const TextPiece* piece = neighbouring_piece(context, after);
   if (piece == nullptr) return after ? "$" : "^";
-  return std::string(context.text.substr(piece->begin, piece->end - piece->begin));
+  return context.text.substr(piece->begin, piece->end - piece->begin);
 }
 
 // The part of speech of the word beside: "x" for a piece that is no word or has none.
-std::string neighbouring_class(const ReadingContext& context, bool after) {
+std::string_view neighbouring_class(const ReadingContext& context, bool after) {
   const TextPiece* piece = neighbouring_piece(context, after);
   if (piece == nullptr) return after ? "$" : "^";
   if (piece->kind != PieceKind::word || context.index == nullptr) return "x";
   const auto lines = context.index->entry_lines(piece->node);
   if (lines.empty()) return "x";
   const std::optional<EntryView> entry = parse_entry(context.index->line_at(lines.front()));
-  return entry && !entry->word_class.empty() ? std::string(entry->word_class) : "x";
+  return entry && !entry->word_class.empty() ? entry->word_class : "x";
+}
+
+// Calls `visit(kind, value)` for each feature of the context, in a fixed order (ties between
+// rules of equal weight go to the first).
+template <typename Visit>
+void each_feature(const ReadingContext& context, Visit visit) {
+  visit("L1", neighbour(context.text, context.character, false));
+  visit("R1", neighbour(context.text, context.character, true));
+  if (context.in_word) {
+    const TextPiece& piece = (*context.pieces)[context.piece];
+    visit("W", context.text.substr(piece.begin, piece.end - piece.begin));
+  } else {
+    visit("LW", neighbouring_word(context, false));
+    visit("RW", neighbouring_word(context, true));
+    visit("S", "");
+    visit("LP", neighbouring_class(context, false));
+    visit("RP", neighbouring_class(context, true));
+  }
+  // Alone, a character's dictionary reading is the same everywhere: a prior, which the fallback
+  // already is, and as a rule it would outweigh the context.
+  if (context.in_word) visit("B", context.base);
+  const std::string raw = lower_case(context.raw);
+  if (!raw.empty() && raw != context.base) visit("RAW", raw);
 }
 
 double weight_of(double agree, double disagree) {
@@ -132,6 +155,10 @@ std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
     key += value;
     rules->rules[key] = {std::string(reading), weight_of(agree, disagree)};
   });
+  rules->unanimous = rules->fallback;
+  for (const auto& [feature, rule] : rules->rules) {
+    if (rule.reading != rules->unanimous) rules->unanimous.clear();
+  }
   return rules;
 }
 
@@ -151,35 +178,27 @@ std::string citation_reading(std::string_view syllable, const CharacterRules* ru
 
 std::vector<std::string> reading_features(const ReadingContext& context) {
   std::vector<std::string> features;
-  features.reserve(9);
-  features.push_back("L1\t" + neighbour(context.text, context.character, false));
-  features.push_back("R1\t" + neighbour(context.text, context.character, true));
-  if (context.in_word) {
-    const TextPiece& piece = (*context.pieces)[context.piece];
-    features.push_back("W\t" + std::string(context.text.substr(piece.begin, piece.end - piece.begin)));
-  } else {
-    features.push_back("LW\t" + neighbouring_word(context, false));
-    features.push_back("RW\t" + neighbouring_word(context, true));
-    features.emplace_back("S\t");
-    features.push_back("LP\t" + neighbouring_class(context, false));
-    features.push_back("RP\t" + neighbouring_class(context, true));
-  }
-  // Alone, a character's dictionary reading is the same everywhere: a prior, which the fallback
-  // already is, and as a rule it would outweigh the context.
-  if (context.in_word) features.push_back("B\t" + context.base);
-  const std::string raw = lower_case(context.raw);
-  if (!raw.empty() && raw != context.base) features.push_back("RAW\t" + raw);
+  each_feature(context, [&features](std::string_view kind, std::string_view value) {
+    features.push_back(std::string(kind) + '\t' + std::string(value));
+  });
   return features;
 }
 
 std::string decide_reading(const CharacterRules& rules, const ReadingContext& context) {
+  if (!rules.unanimous.empty() && (!context.in_word || context.base == rules.unanimous)) {
+    return rules.unanimous;
+  }
   const CharacterRules::Rule* best = nullptr;
-  for (const std::string& feature : reading_features(context)) {
-    const auto found = rules.rules.find(feature);
+  std::string key;
+  each_feature(context, [&](std::string_view kind, std::string_view value) {
+    key.assign(kind);
+    key += '\t';
+    key += value;
+    const auto found = rules.rules.find(std::string_view(key));
     if (found != rules.rules.end() && (best == nullptr || found->second.weight > best->weight)) {
       best = &found->second;
     }
-  }
+  });
   if (context.in_word && !context.base.empty() &&
       (best == nullptr || weight_of(kWordAgree, 1) >= best->weight)) {
     return context.base;

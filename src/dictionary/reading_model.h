@@ -33,6 +33,12 @@ inline constexpr double kRuleAlpha = 0.1;
 // of 41: only stronger evidence overrides a word's own reading.
 inline constexpr double kWordAgree = 40;
 
+// A hash of text that lets a map of strings be searched with a view, without a copy.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // What the model knows of one character.
 struct CharacterRules {
   std::string fallback;               // the reading when no rule holds, for a character alone
@@ -41,7 +47,10 @@ struct CharacterRules {
     std::string reading;
     double weight = 0;
   };
-  std::unordered_map<std::string, Rule> rules;  // by feature ("L1\t的")
+  std::unordered_map<std::string, Rule, TextHash, std::equal_to<>> rules;  // by "L1\t的"
+  // The one reading that the fallback and every rule give, or empty where they differ: such a
+  // character alone, or in a word whose reading is that one, needs no look at its context.
+  std::string unanimous;
 };
 
 // A numbered syllable in the convention the model reads and learns in: lower case, and the

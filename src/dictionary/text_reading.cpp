@@ -1,7 +1,6 @@
 #include "dictionary/text_reading.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "dictionary/word_entry.h"
 #include "platform/utf8.h"
@@ -36,15 +35,6 @@ std::vector<std::string_view> syllables_of(std::string_view pinyin) {
   return syllables;
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (!text.empty()) text += ' ';
-    text += part;
-  }
-  return text;
-}
-
 std::string_view pinyin_of(const WordIndex& index, std::uint32_t line) {
   const std::optional<EntryView> entry = parse_entry(index.line_at(line));
   return entry ? entry->pinyin : std::string_view();
@@ -63,100 +53,124 @@ ReadingContext context_of(const WordIndex& index, std::string_view text,
   return context;
 }
 
-// Reads one word (or a Chinese character that is none) in its context.
-class WordReader {
- public:
-  WordReader(const WordIndex& index, const ReadingModel& model, std::string_view text,
-             const std::vector<TextPiece>& pieces, std::size_t piece)
-      : index_(index), model_(model), text_(text), pieces_(pieces), piece_(piece) {}
-
-  ReadWord read() {
-    const TextPiece& piece = pieces_[piece_];
-    ReadWord word{piece, {}, {}};
-    const auto lines = index_.entry_lines(piece.node);
-    if (piece.kind == PieceKind::word) word.entries.assign(lines.begin(), lines.end());
-    const std::vector<CharacterAt> characters = characters_in(text_, piece.begin, piece.end);
-    std::vector<std::string_view> syllables;
-    if (!word.entries.empty()) syllables = syllables_of(pinyin_of(index_, word.entries.front()));
-    if (!syllables.empty() && syllables.size() != characters.size()) {
-      // Letters, "·" and the like: the entry's reading as it is.
-      word.pinyin = std::string(pinyin_of(index_, word.entries.front()));
-      return word;
-    }
-    // The model's reading of each character it knows, where there is one.
-    std::vector<std::optional<std::string>> decided(characters.size());
-    std::vector<const CharacterRules*> rules(characters.size(), nullptr);
-    for (std::size_t k = 0; k < characters.size(); ++k) {
-      rules[k] = model_.character(characters[k].code_point);
-      if (rules[k] == nullptr) continue;
-      const ReadingContext context =
-          context_of(index_, text_, pieces_, piece_, characters[k].begin,
-                     syllables.empty() ? std::string_view() : syllables[k], characters.size() > 1,
-                     rules[k]);
-      decided[k] = decide_reading(*rules[k], context);
-    }
-    if (syllables.empty()) {
-      // A character the dictionary lacks that the model knows.
-      if (characters.size() == 1 && decided[0] && !decided[0]->empty()) word.pinyin = *decided[0];
-      return word;
-    }
-    // The first entry, in everyday order, that agrees with every reading the model decided.
-    const auto agrees = [&](std::uint32_t line) {
-      const std::vector<std::string_view> own = syllables_of(pinyin_of(index_, line));
-      if (own.size() != characters.size()) return false;
-      for (std::size_t k = 0; k < own.size(); ++k) {
-        if (decided[k] && citation_reading(own[k], rules[k]) != *decided[k]) return false;
-      }
-      return true;
-    };
-    const auto chosen = std::find_if(word.entries.begin(), word.entries.end(), agrees);
-    if (chosen != word.entries.end()) std::rotate(word.entries.begin(), chosen, chosen + 1);
-    syllables = syllables_of(pinyin_of(index_, word.entries.front()));
-    std::vector<std::string> shown;
-    for (std::size_t k = 0; k < characters.size(); ++k) {
-      // The entry's own syllable (with its neutral tone) where it says what the model says.
-      const bool overruled =
-          decided[k] && citation_reading(syllables[k], rules[k]) != *decided[k];
-      shown.emplace_back(overruled ? *decided[k] : std::string(syllables[k]));
-    }
-    word.pinyin = joined(shown);
-    return word;
-  }
-
- private:
-  const WordIndex& index_;
-  const ReadingModel& model_;
-  std::string_view text_;
-  const std::vector<TextPiece>& pieces_;
-  std::size_t piece_;
-};
-
-const ReadingModel& empty_model() {
-  static const std::unique_ptr<ReadingModel> model = ReadingModel::of_text("");
-  return *model;
-}
-
 }  // namespace
 
-std::vector<ReadWord> read_text(const WordIndex& index, const ReadingModel* model,
-                                std::string_view text) {
-  const std::vector<TextPiece> pieces = split_text(index, text);
-  std::vector<ReadWord> words;
-  words.reserve(pieces.size());
-  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-    if (!is_chinese_piece(pieces[piece].kind)) {
-      words.push_back({pieces[piece], {}, {}});
-      continue;
+std::vector<std::uint32_t> ReadWord::entries_chosen_first() const {
+  std::vector<std::uint32_t> lines;
+  lines.reserve(entries.size());
+  if (!entries.empty()) lines.push_back(chosen);
+  for (const std::uint32_t line : entries) {
+    if (line != chosen) lines.push_back(line);
+  }
+  return lines;
+}
+
+TextReading::TextReading(const WordIndex& index, const ReadingModel* model)
+    : index_(index), model_(model) {}
+
+const TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
+  const auto found = words_.find(piece.node);
+  if (found != words_.end()) return found->second;
+  Known word;
+  const auto lines = index_.entry_lines(piece.node);
+  word.pinyin = lines.empty() ? std::string() : std::string(pinyin_of(index_, lines.front()));
+  const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
+  const std::vector<std::string_view> syllables = syllables_of(word.pinyin);
+  word.by_character = !syllables.empty() && syllables.size() == characters.size();
+  if (word.by_character) {
+    for (std::size_t k = 0; k < characters.size(); ++k) {
+      word.syllables.emplace_back(syllables[k]);
+      const CharacterRules* rules =
+          model_ == nullptr ? nullptr : model_->character(characters[k].code_point);
+      word.rules.push_back(rules);
+      word.has_rules = word.has_rules || rules != nullptr;
     }
-    words.push_back(
-        WordReader(index, model == nullptr ? empty_model() : *model, text, pieces, piece).read());
+  }
+  // A word list that grows without end would cost more than it saves.
+  constexpr std::size_t kMostKnown = 200000;
+  if (words_.size() >= kMostKnown) words_.clear();
+  return words_.emplace(piece.node, std::move(word)).first->second;
+}
+
+void TextReading::read_word(ReadWord& word, std::string_view text,
+                            const std::vector<TextPiece>& pieces, std::size_t piece) {
+  const TextPiece& found = pieces[piece];
+  if (found.kind != PieceKind::word) {
+    // A character the dictionary lacks may still be one the model knows.
+    const DecodedUtf8 decoded = decode_utf8(text.substr(found.begin, found.end - found.begin));
+    if (model_ == nullptr || decoded.length != found.end - found.begin) return;
+    const CharacterRules* rules = model_->character(decoded.code_point);
+    if (rules == nullptr) return;
+    word.pinyin = decide_reading(
+        *rules, context_of(index_, text, pieces, piece, found.begin, {}, false, rules));
+    return;
+  }
+  word.entries = index_.entry_lines(found.node);
+  if (word.entries.empty()) return;
+  word.chosen = word.entries.front();
+  const Known& known_word = known(found, text);
+  word.pinyin = known_word.pinyin;
+  if (!known_word.by_character || !known_word.has_rules) return;
+
+  // The model's reading of each character it knows.
+  const std::size_t count = known_word.syllables.size();
+  std::vector<std::optional<std::string>> decided(count);
+  bool agreed = true;
+  std::size_t at = found.begin;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t character = at;
+    at += character_length(text, at);
+    const CharacterRules* rules = known_word.rules[k];
+    if (rules == nullptr) continue;
+    decided[k] = decide_reading(*rules, context_of(index_, text, pieces, piece, character,
+                                                   known_word.syllables[k], count > 1, rules));
+    agreed = agreed && citation_reading(known_word.syllables[k], rules) == *decided[k];
+  }
+  if (agreed) return;
+  // The first entry, in everyday order, that agrees with every reading the model decided.
+  for (const std::uint32_t line : word.entries) {
+    const std::vector<std::string_view> own = syllables_of(pinyin_of(index_, line));
+    if (own.size() != count) continue;
+    bool agrees = true;
+    for (std::size_t k = 0; k < count && agrees; ++k) {
+      agrees = !decided[k] || citation_reading(own[k], known_word.rules[k]) == *decided[k];
+    }
+    if (agrees) {
+      word.chosen = line;
+      break;
+    }
+  }
+  const std::vector<std::string_view> syllables = syllables_of(pinyin_of(index_, word.chosen));
+  word.pinyin.clear();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) word.pinyin += ' ';
+    // The entry's own syllable (with its neutral tone) where it says what the model says.
+    const std::string_view own = k < syllables.size() ? syllables[k] : std::string_view();
+    const bool overruled =
+        decided[k] && citation_reading(own, known_word.rules[k]) != *decided[k];
+    word.pinyin += overruled ? *decided[k] : std::string(own);
+  }
+}
+
+std::vector<ReadWord> TextReading::read(std::string_view text) {
+  const std::vector<TextPiece> pieces = split_text(index_, text);
+  std::vector<ReadWord> words(pieces.size());
+  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+    words[piece].piece = pieces[piece];
+    if (is_chinese_piece(pieces[piece].kind)) read_word(words[piece], text, pieces, piece);
   }
   return words;
 }
 
+std::vector<ReadWord> read_text(const WordIndex& index, const ReadingModel* model,
+                                std::string_view text) {
+  TextReading reading(index, model);
+  return reading.read(text);
+}
+
 std::optional<ReadingContext> context_at(const WordIndex& index, std::string_view text,
-                                        const std::vector<TextPiece>& pieces, std::size_t at,
-                                        const CharacterRules* rules) {
+                                         const std::vector<TextPiece>& pieces, std::size_t at,
+                                         const CharacterRules* rules) {
   for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
     const TextPiece& found = pieces[piece];
     if (at < found.begin || at >= found.end || !is_chinese_piece(found.kind)) continue;

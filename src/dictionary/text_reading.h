@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/reading_model.h"
@@ -12,29 +14,66 @@
 #include "dictionary/word_index.h"
 
 // The reading of a text: its words, each with the entry and the reading that fit its context.
-// The one engine behind the sentence answer, -d and -i, the text reader and the prompt.
+// The one engine behind the sentence answer, -d, the text reader and the prompt.
 namespace ravelin {
 
 struct ReadWord {
   TextPiece piece;
-  // The lines of the word's entries in the word file: the one that fits the context first, then
-  // the others in everyday order. Empty for a piece that is no word.
-  std::vector<std::uint32_t> entries;
+  // The lines of the word's entries in the word file, in everyday order (in the index's memory);
+  // empty for a piece that is no word.
+  std::span<const std::uint32_t> entries;
+  // The line of the entry that fits the context, one of `entries`.
+  std::uint32_t chosen = 0;
   // The reading as the context reads it, numbered syllables separated by blanks ("xue2 xi2"):
   // the chosen entry's, with the model's reading of each character that it decides. Empty for a
-  // piece that is no word.
+  // piece that is no word (unless the model reads a character the dictionary lacks).
   std::string pinyin;
+
+  bool has_entry() const { return !entries.empty(); }
+  // The entries' lines with the chosen one first, then the others in everyday order.
+  std::vector<std::uint32_t> entries_chosen_first() const;
 };
 
-// The words of `text` and their readings; `model` may be null (then each word takes its
-// everyday entry).
+// Reads texts with one index and model, remembering what it learnt of each word (its everyday
+// entry and reading, the model's rules for its characters) for the texts after: a long text
+// costs about one look at the dictionary per distinct word.
+class TextReading {
+ public:
+  // `model` may be null: each word then takes its everyday entry.
+  TextReading(const WordIndex& index, const ReadingModel* model);
+
+  std::vector<ReadWord> read(std::string_view text);
+
+  const WordIndex& index() const { return index_; }
+  const ReadingModel* model() const { return model_; }
+
+ private:
+  // What the reader keeps of a word once it has met it.
+  struct Known {
+    std::string pinyin;                        // the everyday entry's reading
+    std::vector<std::string> syllables;        // one per character (when by_character)
+    std::vector<const CharacterRules*> rules;  // the model's rules for each character, or null
+    bool by_character = false;                 // the reading goes character by character
+    bool has_rules = false;                    // the model knows one of its characters
+  };
+
+  const Known& known(const TextPiece& piece, std::string_view text);
+  void read_word(ReadWord& word, std::string_view text, const std::vector<TextPiece>& pieces,
+                 std::size_t piece);
+
+  const WordIndex& index_;
+  const ReadingModel* model_;
+  std::unordered_map<WordIndex::Node, Known> words_;
+};
+
+// The words of `text` and their readings, with a TextReading of its own.
 std::vector<ReadWord> read_text(const WordIndex& index, const ReadingModel* model,
                                 std::string_view text);
 
-// The context in which read_text reads the character at byte `at` of the text split into
-// `pieces`, its citation convention from `rules` (may be null); nothing where the character is
-// not read (no Chinese, or an entry whose reading does not go character by character). For
-// learning a model from read sentences.
+// The context in which the character at byte `at` is read, in the text split into `pieces`, its
+// citation convention from `rules` (may be null); nothing where the character is not read (no
+// Chinese, or an entry whose reading does not go character by character). For learning a model
+// from read sentences.
 std::optional<ReadingContext> context_at(const WordIndex& index, std::string_view text,
                                          const std::vector<TextPiece>& pieces, std::size_t at,
                                          const CharacterRules* rules);

@@ -155,9 +155,12 @@ TEST(ReadingInContext, TheChosenEntryComesFirst) {
   const std::string text = "还钱";
   const std::vector<ReadWord> words = read_text(*fixture.index, fixture.model.get(), text);
   ASSERT_EQ(words.size(), 2U);
-  ASSERT_EQ(words[0].entries.size(), 3U);
-  EXPECT_EQ(parse_entry(fixture.index->line_at(words[0].entries[0]))->pinyin, "huan2");
-  EXPECT_EQ(parse_entry(fixture.index->line_at(words[0].entries[1]))->pinyin, "hai2");
+  const std::vector<std::uint32_t> lines = words[0].entries_chosen_first();
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[0], words[0].chosen);
+  EXPECT_EQ(parse_entry(fixture.index->line_at(lines[0]))->pinyin, "huan2");
+  EXPECT_EQ(parse_entry(fixture.index->line_at(lines[1]))->pinyin, "hai2");
+  EXPECT_EQ(parse_entry(fixture.index->line_at(lines[2]))->pinyin, "Huan2");
 }
 
 TEST(ReadingInContext, OnlyStrongRulesOverruleAWordsOwnReading) {
