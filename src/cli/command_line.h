@@ -29,6 +29,7 @@ struct CommandLine {
   bool json = false;
   Query query = Query::look_up;
   std::size_t limit = kDefaultLimit;  // entries per query; 0 for all
+  bool limit_given = false;           // --limit also bounds a syllable's characters
   ColorChoice color = ColorChoice::automatic;
   std::vector<std::string> words;
   std::string error;  // a usage error; the rest is then of no use
