@@ -12,11 +12,13 @@ Standard library only, so that the files can be rebuilt on any machine with Pyth
 
 import argparse
 import bz2
+import heapq
 import os
 import re
 import sys
 import unicodedata
-from dataclasses import dataclass
+from collections import defaultdict
+from dataclasses import dataclass, field
 from pathlib import Path
 
 DEFAULT_UNIHAN_DIRS = ("/usr/share/unicode",)  # Debian's unicode-data
@@ -74,13 +76,24 @@ class Key:
 @dataclass
 class Character:
     code_point: int
-    keys: list  # sorted, distinct
+    keys: list  # distinct, the most frequent reading first
     fields: dict
     radical: str = ""  # "38:女"; empty without a kRSUnicode
+    # Key -> how often the character is read so (kHanyuPinlu); readings without a count are
+    # not there.
+    reading_counts: dict = field(default_factory=dict)
+    # Syllable -> how often the character is read with it, all tones together; every syllable
+    # of the keys is there.
+    syllable_counts: dict = field(default_factory=dict)
 
     @property
     def text(self):
         return chr(self.code_point)
+
+    def syllables(self):
+        """The toneless keys, the most frequent first (ties: as the toned keys come)."""
+        syllables = dict.fromkeys(key.syllable for key in self.keys)
+        return sorted(syllables, key=lambda syllable: -self.syllable_counts.get(syllable, 0))
 
 
 def unihan_search_dirs(explicit=None):
@@ -192,17 +205,49 @@ def key_of(reading):
     return Key("".join(syllable), tone)
 
 
+def reading_counts(fields):
+    """Key -> its count in kHanyuPinlu ("shuō(10245)"); readings without one are not there."""
+    counts = {}
+    for item in fields.get("kHanyuPinlu", "").split():
+        found = re.fullmatch(r"(.+)\((\d+)\)", item)
+        if not found:
+            raise UnihanError(f"unexpected kHanyuPinlu item {item!r}")
+        key = key_of(found.group(1))
+        counts[key] = counts.get(key, 0) + int(found.group(2))
+    return counts
+
+
 def keys_of(fields):
-    """The sorted, distinct keys of a character: its modern readings, else its kHanyuPinyin."""
+    """The distinct keys of a character, the most frequent reading first: its modern readings,
+    else its kHanyuPinyin.
+
+    Readings with a kHanyuPinlu count come first, the largest count first; then kMandarin's (its
+    first value is the customary reading in the mainland, the second in Taiwan); then the rest in
+    ASCII order of the toned keys."""
     readings = []
-    for field in MODERN_READING_FIELDS:
-        if field in fields:
-            readings.extend(readings_of(field, fields[field]))
+    for field_name in MODERN_READING_FIELDS:
+        if field_name in fields:
+            readings.extend(readings_of(field_name, fields[field_name]))
     if not readings and FALLBACK_READING_FIELD in fields:
         readings = readings_of(FALLBACK_READING_FIELD, fields[FALLBACK_READING_FIELD])
-    # ASCII order of the toned keys; as digits sort before letters this is also the order of the
-    # syllables, so the toneless keys come out in ASCII order too.
-    return sorted({key_of(reading) for reading in readings}, key=Key.toned)
+    counts = reading_counts(fields)
+    customary = [key_of(reading) for reading in readings_of("kMandarin",
+                                                              fields.get("kMandarin", ""))]
+
+    def rank(key):
+        place = customary.index(key) if key in customary else len(customary)
+        return (-counts.get(key, 0), place, key.toned())
+
+    return sorted({key_of(reading) for reading in readings}, key=rank)
+
+
+def syllable_counts_of(keys, counts):
+    """Syllable -> the sum of the `counts` of its toned readings, for every syllable of
+    `keys`."""
+    syllables = {}
+    for key in keys:
+        syllables[key.syllable] = syllables.get(key.syllable, 0) + counts.get(key, 0)
+    return syllables
 
 
 def encodes_as_two_bytes(text):
@@ -223,8 +268,9 @@ def tgh_position(fields):
     return int(value.split(":")[1]) if value else None
 
 
-def sort_key(character):
-    """Common Simplified characters first, so that they lead every listing."""
+def prior_key(character):
+    """The order before the syllables have their say, and the tie-break after: common
+    Simplified characters first."""
     fields = character.fields
     frequency = pinlu_frequency(fields)
     position = tgh_position(fields)
@@ -238,20 +284,95 @@ def sort_key(character):
     )
 
 
+def order_by_syllables(characters):
+    """`characters` (in prior order) reordered so that each syllable's list, which is this order
+    restricted to the characters with that syllable, comes as close to the syllable's own
+    frequency order as one order can.
+
+    Every two characters that share a syllable should come in the order of their counts for it,
+    with a weight of the difference between the counts (summed over the syllables they share).
+    These preferences are taken heaviest first, and each is kept unless the ones kept already
+    demand the opposite; the characters are then listed in an order that keeps every preference
+    kept, in prior order wherever those leave a choice."""
+    members = defaultdict(list)  # syllable -> indices of the characters read with it
+    for index, character in enumerate(characters):
+        for syllable in character.syllable_counts:
+            members[syllable].append(index)
+    weights = defaultdict(int)  # (earlier index, later index) -> net weight for that order
+    for syllable, indices in members.items():
+        for place, first in enumerate(indices):
+            first_count = characters[first].syllable_counts[syllable]
+            for second in indices[place + 1:]:
+                weights[first, second] += (
+                    first_count - characters[second].syllable_counts[syllable])
+    preferences = sorted(
+        (-abs(weight), (first, second) if weight >= 0 else (second, first))
+        for (first, second), weight in weights.items())
+
+    after = defaultdict(set)  # index -> the indices a kept preference puts after it
+
+    def reaches(start, goal):
+        seen = {start}
+        waiting = [start]
+        while waiting:
+            index = waiting.pop()
+            if index == goal:
+                return True
+            for following in after[index] - seen:
+                seen.add(following)
+                waiting.append(following)
+        return False
+
+    for _, (first, second) in preferences:
+        if not reaches(second, first):
+            after[first].add(second)
+
+    before_count = [0] * len(characters)
+    for followers in after.values():
+        for index in followers:
+            before_count[index] += 1
+    ready = [index for index, count in enumerate(before_count) if count == 0]
+    heapq.heapify(ready)
+    order = []
+    while ready:
+        index = heapq.heappop(ready)
+        order.append(characters[index])
+        for following in after[index]:
+            before_count[following] -= 1
+            if before_count[following] == 0:
+                heapq.heappush(ready, following)
+    return order
+
+
+def listing_order(characters):
+    """The order of the records: GB2312 characters first; in either part, the characters with
+    kHanyuPinlu counts in the order of order_by_syllables, then the others in prior order."""
+    characters = sorted(characters, key=prior_key)
+    ordered = []
+    for in_gb2312 in (True, False):
+        part = [c for c in characters if ("kGB0" in c.fields) == in_gb2312]
+        ordered += order_by_syllables([c for c in part if "kHanyuPinlu" in c.fields])
+        ordered += [c for c in part if "kHanyuPinlu" not in c.fields]
+    return ordered
+
+
 def dictionary_characters(unihan, radicals):
     """Every character with a Mandarin reading that is two bytes in the file encoding, in order."""
     characters = []
     for code_point, fields in unihan.items():
+        # The encoding first: it turns down half of Unihan before its readings are parsed.
+        if not encodes_as_two_bytes(chr(code_point)):
+            continue
         keys = keys_of(fields)
-        if keys and encodes_as_two_bytes(chr(code_point)):
-            characters.append(Character(code_point, keys, fields, radical_of(fields, radicals)))
-    characters.sort(key=sort_key)
-    return characters
+        if keys:
+            counts = reading_counts(fields)
+            characters.append(Character(code_point, keys, fields, radical_of(fields, radicals),
+                                        counts, syllable_counts_of(keys, counts)))
+    return listing_order(characters)
 
 
 def toneless_record(character):
-    syllables = list(dict.fromkeys(key.syllable for key in character.keys))
-    return " ".join(syllables + [character.text, "/"])
+    return " ".join(character.syllables() + [character.text, "/"])
 
 
 def tone_record(character):
@@ -294,15 +415,25 @@ OUTPUTS = (
 )
 
 
-def render(unihan_dir):
-    """The Unihan version, and file name -> (text, encoded bytes) for every output."""
+def read_characters(unihan_dir):
+    """The Unihan version, and the dictionary's characters in order."""
     unihan, version = read_unihan(unihan_dir)
-    characters = dictionary_characters(unihan, read_radicals(unihan_dir))
+    return version, dictionary_characters(unihan, read_radicals(unihan_dir))
+
+
+def files_of(characters):
+    """File name -> (text, encoded bytes) for every output."""
     files = {}
     for name, make_text, encoding in OUTPUTS:
         text = make_text(characters)
         files[name] = (text, text.encode(encoding))
-    return version, files
+    return files
+
+
+def render(unihan_dir):
+    """The Unihan version, and file name -> (text, encoded bytes) for every output."""
+    version, characters = read_characters(unihan_dir)
+    return version, files_of(characters)
 
 
 def write_outputs(files, output_dir):

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/entry_format.h"
@@ -79,6 +83,33 @@ Json json_of(std::string_view character, const CharacterFacts& facts) {
   return object;
 }
 
+// Whether the definitions only point at another entry, as a variant's do.
+bool only_a_variant(const WordEntry& entry) {
+  return entry.definitions.starts_with("variant of ") ||
+         entry.definitions.starts_with("old variant of ");
+}
+
+// The words once each, cut to `limit` (0: all): CC-CEDICT gives a word an entry per
+// traditional form (发布 as 發布 and as 發佈), which the list of words would repeat. A word
+// keeps its first place, with the entry that says what it means rather than which form it
+// varies.
+WordMatches words_once(WordMatches words, std::size_t limit) {
+  std::vector<WordEntry> once;
+  std::unordered_map<std::string, std::size_t> place;  // simplified, a tab, reading -> index
+  for (WordEntry& entry : words.entries) {
+    const auto [at, added] = place.try_emplace(entry.simplified + '\t' + entry.pinyin, once.size());
+    if (added) {
+      once.push_back(std::move(entry));
+    } else if (only_a_variant(once[at->second]) && !only_a_variant(entry)) {
+      once[at->second] = std::move(entry);
+    }
+  }
+  words.total = once.size();
+  if (limit != 0 && once.size() > limit) once.resize(limit);
+  words.entries = std::move(once);
+  return words;
+}
+
 // One character's answer; the exit status.
 int answer_one(WordSource& source, std::string_view character, const AnswerOptions& options,
                AnswerOutput& out) {
@@ -99,7 +130,9 @@ int answer_one(WordSource& source, std::string_view character, const AnswerOptio
   }
   const WordDictionary* dictionary = source.dictionary(out);
   if (dictionary == nullptr) return kExitTrouble;
-  facts.words = dictionary->find_with_containing(character, options.limit).containing;
+  // All of them, as the repeated words are counted out before the limit.
+  facts.words =
+      words_once(dictionary->find_with_containing(character, 0).containing, options.limit);
   if (!facts.words.error.empty()) {
     out.message(facts.words.error);
     return kExitTrouble;

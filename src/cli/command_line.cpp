@@ -46,9 +46,10 @@ constexpr std::string_view kHelp =
     "\n"
     "A WORD is looked up by its kind:\n"
     "- one syllable of pinyin, without a tone (ba), with the tone as a digit (ba1) or as a mark\n"
-    "  (bā); write ü as v, ü or u: (lv4, lǜ, lu:4): the characters with that reading, the\n"
-    "  common ones first, on one line;\n"
-    "- one Chinese character (好): its readings and its English gloss;\n"
+    "  (bā); write ü as v, ü or u: (lv4, lǜ, lu:4): the characters with that reading, those\n"
+    "  most often read so first, on one line;\n"
+    "- one Chinese character (好): its readings, the most frequent first, and its English\n"
+    "  gloss;\n"
     "- pinyin of two or more syllables, joined (zhongguo), with tone digits (zhong1guo2) or\n"
     "  marks (zhōngguó), separated by blanks (\"zhong guo\") or apostrophes (xi'an): the words\n"
     "  with that reading, the most frequent first; a word without a tone matches any tone;\n"
@@ -63,9 +64,11 @@ constexpr std::string_view kHelp =
     "  -i, --info     for each character: readings, gloss, radical, strokes, simplified and\n"
     "                 traditional forms, code point, GBK code and words that contain it\n"
     "  -e, --english  the entries whose definitions hold the words (all of them, as one\n"
-    "                 phrase), exact definitions first\n"
+    "                 phrase): exact senses first, plain before narrowed or labelled ones,\n"
+    "                 earlier senses first\n"
     "  --limit N      at most N entries per query (default 20; 0 for all); a last line says\n"
-    "                 how many more there are\n"
+    "                 how many more there are. Given, it also bounds a syllable's\n"
+    "                 characters, which are otherwise all listed\n"
     "  --color[=WHEN] colour headwords and readings: auto (on a terminal, unless NO_COLOR is\n"
     "                 set), always or never; --color alone is always\n"
     "  --all          every character of the dictionary, in its order\n"
@@ -76,8 +79,9 @@ constexpr std::string_view kHelp =
     "\n"
     "Examples:\n"
     "  ravelin ba          the characters read ba: 把 罢 吧 八 爸 巴 拔 ...\n"
-    "  ravelin lǜ nü3      two lines, \"lǜ<tab>律 率 绿 ...\" and \"nü3<tab>女 钕 ...\"\n"
-    "  ravelin 好          hāo hǎo hào<tab>good, excellent, fine; well\n"
+    "  ravelin lǜ nü3      two lines, \"lǜ<tab>律 绿 率 ...\" and \"nü3<tab>女 钕 ...\"\n"
+    "  ravelin ba --limit 3  把 罢 吧, then \"... 66 more (--limit 0 shows all)\"\n"
+    "  ravelin 好          hǎo hāo hào<tab>good, excellent, fine; well\n"
     "  ravelin zhongguo    中国 (中國)  Zhōng guó  China\n"
     "  ravelin \"xi'an\"     西安  Xī ān  see 西安市[Xi1 an1 Shi4]; ...\n"
     "  ravelin 我喜欢学习中文  我  wǒ  I; me; my, then 喜欢, 学习 and 中文, a line each\n"
@@ -85,7 +89,7 @@ constexpr std::string_view kHelp =
     "  ravelin -d 好       好 hǎo and 好 hào with their definitions, then 好看, 好好, ...\n"
     "  ravelin -i 好       radical 女 (38), 6 strokes, U+597D, GBK BAC3, words with 好\n"
     "  ravelin --json 好   "
-    "{\"word\":\"好\",...,\"readings\":[\"hāo\",\"hǎo\",\"hào\"],\"gloss\":...}\n"
+    "{\"word\":\"好\",...,\"readings\":[\"hǎo\",\"hāo\",\"hào\"],\"gloss\":...}\n"
     "\n"
     "Exit status: 0 when every word found something, 1 when a word found nothing or is neither\n"
     "pinyin nor Chinese, 2 for a usage error or a data file that cannot be opened or read. See\n"
@@ -191,15 +195,18 @@ class Writer : public AnswerOutput {
 
 // A listing written as it is read: the characters separated by blanks on the plain line, or
 // the strings of a JSON array. The head of the line or object goes out before them, and the
-// tail after them, so that the answer is the same as one made whole.
+// tail after them, so that the answer is the same as one made whole. With a limit (0: none),
+// the characters past it are only counted.
 class ListingOutput {
  public:
-  ListingOutput(Writer& writer, bool json, std::string head)
-      : writer_(writer), json_(json), head_(std::move(head)) {}
+  ListingOutput(Writer& writer, bool json, std::string head, std::size_t limit = 0)
+      : writer_(writer), json_(json), head_(std::move(head)), limit_(limit) {}
 
   // Whole characters, each followed by one blank.
   void piece(std::string_view characters) {
     begin();
+    characters = within_limit(characters);
+    if (characters.empty()) return;
     if (!json_) {
       // The line separates the characters with one blank, and ends with none.
       if (!first_) writer_.text(" ");
@@ -236,6 +243,9 @@ class ListingOutput {
     return [this](std::string_view characters) { piece(characters); };
   }
 
+  // How many characters the limit held back.
+  std::size_t more() const { return more_; }
+
  private:
   void begin() {
     if (begun_) return;
@@ -243,9 +253,24 @@ class ListingOutput {
     begun_ = true;
   }
 
+  // The characters of `characters` that the limit leaves, counting the others.
+  std::string_view within_limit(std::string_view characters) {
+    if (limit_ == 0) return characters;
+    std::size_t end = 0;
+    for (; end < characters.size() && shown_ < limit_; ++shown_) {
+      end = std::min(characters.find(' ', end), characters.size() - 1) + 1;
+    }
+    const std::string_view rest = characters.substr(end);
+    more_ += static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' '));
+    return characters.substr(0, end);
+  }
+
   Writer& writer_;
   bool json_;
   std::string head_;
+  std::size_t limit_;
+  std::size_t shown_ = 0;
+  std::size_t more_ = 0;
   bool begun_ = false;
   bool first_ = true;
 };
@@ -275,10 +300,11 @@ std::string lower_case(std::string word) {
   return word;
 }
 
-// Answers one word, writing its line or object as its listing is read: kExitFound,
-// kExitNotFound, or kExitTrouble after the message of a data file that failed.
+// Answers one word, writing its line or object as its listing is read, at most `limit`
+// characters of it (0: all): kExitFound, kExitNotFound, or kExitTrouble after the message of a
+// data file that failed.
 int answer_word(const DataFolders& folders, const std::string& word, bool json, bool labelled,
-                Writer& writer) {
+                std::size_t limit, Writer& writer) {
   const bool is_character = is_chinese_character(word);
   std::string key = word;
   std::string_view file = kTonelessFile;
@@ -308,7 +334,7 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
   }
   // A character's plain line holds its readings and gloss, not the characters listed.
   const bool plain_character = !json && is_character;
-  ListingOutput output(writer, json, head);
+  ListingOutput output(writer, json, head, limit);
   const ListingSink sink = plain_character ? ListingSink([](std::string_view) {}) : output.sink();
   InputFile data;
   const CharacterListing listing = list_characters(data, folders, file, key, false, sink);
@@ -319,22 +345,31 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
   }
 
   output.end([&] {
-    if (json && is_character) {
+    if (json) {
       Json rest;
-      rest["readings"] = details.readings;
-      rest["gloss"] = details.gloss;
-      std::string fields = json_line(rest, writer.gbk());
-      fields.front() = ',';
+      if (is_character) {
+        rest["readings"] = details.readings;
+        rest["gloss"] = details.gloss;
+      }
+      if (output.more() > 0) rest["more"] = output.more();
       writer.text("]");
-      writer.data(fields);
-    } else if (json) {
-      writer.text("]}");
+      if (!rest.empty()) {
+        std::string fields = json_line(rest, writer.gbk());
+        fields.front() = ',';
+        writer.data(fields);
+      } else {
+        writer.text("}");
+      }
     } else if (plain_character && listing.found) {
       writer.data(joined(details.readings, " "));
       writer.text("\t");
       writer.data(details.gloss);
     }
   });
+  // The line that a cut listing ends with, as the word answers write it.
+  if (output.more() > 0 && !json) {
+    writer.line((labelled ? word + "\t" : "") + more_line(output.more()));
+  }
   if (listing.found) return kExitFound;
   writer.message("nothing found for " + word);
   return kExitNotFound;
@@ -405,7 +440,9 @@ int look_up_words(const CommandLine& command, Writer& writer) {
     int one = kExitNotFound;
     switch (classified.kind) {
       case WordKind::character_lookup:
-        one = answer_word(source.folders(), word, options.json, options.labelled, writer);
+        // A syllable's line holds all its characters unless --limit asks for fewer.
+        one = answer_word(source.folders(), word, options.json, options.labelled,
+                          command.limit_given ? command.limit : 0, writer);
         break;
       case WordKind::pinyin:
         one = answer_pinyin(source, word, classified.pinyin, options, writer);
@@ -629,6 +666,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       if (!has_value || !read_limit(value, command.limit)) {
         fail("--limit takes a number of entries (0 for all)");
       }
+      command.limit_given = true;
     } else if (argument == "--color") {
       command.color = ColorChoice::always;
     } else if (argument.starts_with("--color=")) {

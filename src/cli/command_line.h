@@ -30,6 +30,7 @@ struct CommandLine {
   bool json = false;
   Query query = Query::look_up;
   std::size_t limit = kDefaultLimit;  // entries per query; 0 for all
+  bool limit_given = false;           // --limit also bounds a syllable's characters
   bool inline_text = false;           // --read: 我(wǒ)..., a line for a line
   std::size_t width = 0;              // --read: columns; 0: the terminal's, or 80
   bool sort_by_count = false;         // --vocab: the most frequent words first

@@ -129,6 +129,23 @@ CharacterGloss gloss_of_character(const DataFolders& folders, std::string_view c
   return result;
 }
 
+LookupOutcome each_gloss(const DataFolders& folders,
+                         const std::function<void(std::string_view, std::string_view)>& visit) {
+  InputFile data;
+  LookupOutcome outcome = open_data_file(data, kGlossFile, folders);
+  if (!outcome.file_opened) return outcome;
+  each_gloss_line(data.stream(), [&](std::string_view line) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) return false;
+    std::string_view gloss = line.substr(tab + 1);
+    if (!gloss.empty() && gloss.back() == '\r') gloss.remove_suffix(1);
+    visit(line.substr(0, tab), gloss);
+    return false;
+  });
+  check_reading(data, outcome);
+  return outcome;
+}
+
 CharacterReadings readings_of_character(const DataFolders& folders, std::string_view character) {
   CharacterReadings readings;
   CharacterKeys keys = keys_of_character(folders, kToneFile, character);

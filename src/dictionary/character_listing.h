@@ -65,6 +65,11 @@ struct CharacterGloss {
 
 CharacterGloss gloss_of_character(const DataFolders& folders, std::string_view character);
 
+// Calls `visit(character, gloss)` for every line of the gloss file, in file order; the outcome
+// says whether the file opened and was read to its end.
+LookupOutcome each_gloss(const DataFolders& folders,
+                         const std::function<void(std::string_view, std::string_view)>& visit);
+
 // A character's readings with their tone marks, from the tone file's keys, and its gloss. When
 // either file does not open, `outcome` is that file's (the tone file is tried first).
 struct CharacterReadings {

@@ -138,6 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"query_after_double_dash", {"--", "-e", "eat"}, words({"-e", "eat"})}),
     [](const ::testing::TestParamInfo<Arguments>& info) { return std::string(info.param.name); });
 
+// A syllable's characters are bounded only by a --limit given, the default's value too.
+TEST(ParsedLimit, IsKnownToBeGiven) {
+  EXPECT_FALSE(parse_command_line({"ba"}).limit_given);
+  EXPECT_TRUE(parse_command_line({"ba", "--limit", "20"}).limit_given);
+  EXPECT_TRUE(parse_command_line({"--limit=0", "ba"}).limit_given);
+}
+
 struct ColorCase {
   const char* name;
   ColorChoice choice;

@@ -90,8 +90,8 @@ TEST_P(CommandLineRun, AnswersAndExits) {
 
 const std::string kLookedIn = " (looked in: ";
 const std::string kBa = "把 罢 吧 八 爸 巴 拔 ";
-const std::string kLv4 = "律 率 绿 虑 氯 滤 ";
-const std::string kHao = "hāo hǎo hào\tgood, excellent, fine; well\n";
+const std::string kLv4 = "律 绿 率 虑 氯 滤 ";
+const std::string kHao = "hǎo hāo hào\tgood, excellent, fine; well\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineRun,
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kUtf8},
                    false,
                    1,
-                   "ma1\t妈 麻 抹 蚂 摩 嬷 媽 孖 嬤\nqqq\t\n好\t" + kHao,
+                   "ma1\t妈 麻 蚂 抹 摩 嬷 媽 孖 嬤\nqqq\t\n好\t" + kHao,
                    true,
                    "ravelin: nothing found for qqq\n"},
         Invocation{"character", {"好"}, {kUtf8}, false, 0, kHao, true, ""},
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"RAVELIN_ENCODING=gbk"},
                    false,
                    0,
-                   "h\xA8\xA1o h\xA8\xA3o h\xA8\xA4o\tgood, excellent, fine; well\n",
+                   "h\xA8\xA3o h\xA8\xA1o h\xA8\xA4o\tgood, excellent, fine; well\n",
                    true,
                    ""},
         Invocation{"not_found",
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n",
                    true,
                    "ravelin: nothing found for qqq\n"},
-        Invocation{"all", {"--all"}, {kUtf8}, false, 0, "的 一 了 是 ", false, ""},
+        Invocation{"all", {"--all"}, {kUtf8}, false, 0, "的 一 是 不 ", false, ""},
         Invocation{"help", {"--help"}, {kUtf8}, false, 0, "Usage: ravelin ", false, ""},
         Invocation{
             "version", {"-V"}, {kUtf8}, false, 0, "ravelin 1.0.1.20240808_Release\n", true, ""},
@@ -256,7 +256,7 @@ TEST(CommandLine, JsonParsesBackWithOneObjectPerWord) {
   EXPECT_EQ(objects[0]["word"], "好");
   EXPECT_EQ(objects[0]["file"], "Pinyin-cc_cedict.dat");
   EXPECT_EQ(objects[0]["characters"], nlohmann::json::array({"好"}));
-  EXPECT_EQ(objects[0]["readings"], nlohmann::json::array({"hāo", "hǎo", "hào"}));
+  EXPECT_EQ(objects[0]["readings"], nlohmann::json::array({"hǎo", "hāo", "hào"}));
   EXPECT_EQ(objects[0]["gloss"], "good, excellent, fine; well");
   EXPECT_EQ(objects[1]["word"], "lǜ");
   EXPECT_EQ(objects[1]["key"], "lv4");
@@ -373,7 +373,7 @@ TEST(WordQueries, CharacterDetails) {
   EXPECT_EQ(exit_status(result), 0) << result.errors;
   const std::vector<std::string> lines = lines_of(result.output);
   ASSERT_GE(lines.size(), 5U);
-  EXPECT_EQ(lines[0], "好  hāo hǎo hào  good, excellent, fine; well");
+  EXPECT_EQ(lines[0], "好  hǎo hāo hào  good, excellent, fine; well");
   EXPECT_EQ(lines[1], "radical: 女 (38)");
   EXPECT_EQ(lines[2], "strokes: 6");
   EXPECT_EQ(lines[3], "code: U+597D, GBK BAC3");
@@ -401,6 +401,42 @@ TEST(WordQueries, TheLimitSaysHowManyMore) {
   EXPECT_EQ(two[2], "... " + std::to_string(all.size() - 2) + " more (--limit 0 shows all)");
   const std::vector<std::string> standard = lines_of(run_words({"-e", "eat"}).output);
   EXPECT_EQ(standard.size(), 21U);
+}
+
+// A syllable's line holds every character unless --limit is given; then, as for the entries,
+// a last line says how many more there are.
+TEST(WordQueries, TheLimitBoundsASyllablesCharacters) {
+  const std::vector<std::string> all = lines_of(run_words({"ba"}).output);
+  ASSERT_EQ(all.size(), 1U);
+  EXPECT_EQ(lines_of(run_words({"ba", "--limit", "0"}).output), all);
+  const std::size_t count =
+      static_cast<std::size_t>(std::count(all[0].begin(), all[0].end(), ' ')) + 1;
+  ASSERT_GT(count, 25U) << "more than the entries' default limit";
+
+  const std::vector<std::string> five = lines_of(run_words({"ba", "--limit", "5"}).output);
+  ASSERT_EQ(five.size(), 2U);
+  EXPECT_EQ(five[0] + " ", kBa.substr(0, kBa.find("巴")));
+  EXPECT_EQ(five[1], "... " + std::to_string(count - 5) + " more (--limit 0 shows all)");
+  EXPECT_EQ(lines_of(run_words({"ba", "--limit", std::to_string(count)}).output), all);
+
+  const PipeRun labelled = run_words({"ba", "nǚ", "--limit=2"});
+  EXPECT_EQ(exit_status(labelled), 0);
+  EXPECT_EQ(labelled.output, "ba\t把 罢\nba\t... " + std::to_string(count - 2) +
+                                 " more (--limit 0 shows all)\nnǚ\t女 钕\nnǚ\t... 2 more (--limit "
+                                 "0 shows all)\n");
+
+  const nlohmann::json cut =
+      nlohmann::json::parse(run_words({"--json", "ba", "--limit", "3"}).output);
+  EXPECT_EQ(cut["characters"], nlohmann::json::array({"把", "罢", "吧"}));
+  EXPECT_EQ(cut["more"], count - 3);
+  const nlohmann::json whole = nlohmann::json::parse(run_words({"--json", "ba"}).output);
+  EXPECT_EQ(whole["characters"].size(), count);
+  EXPECT_FALSE(whole.contains("more"));
+  const nlohmann::json character =
+      nlohmann::json::parse(run_words({"--json", "好", "--limit", "1"}).output);
+  EXPECT_EQ(character["characters"], nlohmann::json::array({"好"}));
+  EXPECT_EQ(character["gloss"], "good, excellent, fine; well");
+  EXPECT_FALSE(character.contains("more"));
 }
 
 TEST(WordQueries, JsonParsesForEveryQueryKind) {

@@ -34,7 +34,7 @@ status=$?
 [ $status -eq 0 ] || fail "ravelin ba 好 exits with $status"
 case "$output" in
   "ba	把 罢 吧 八 "*"
-好	hāo hǎo hào	good, excellent, fine; well") ;;
+好	hǎo hāo hào	good, excellent, fine; well") ;;
   *) fail "ravelin ba 好 wrote: $output" ;;
 esac
 

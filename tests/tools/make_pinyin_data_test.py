@@ -25,9 +25,9 @@ INFO_FILE = "Pinyin-cc_cedict-info.txt"
 FILES = PINYIN_FILES + (GLOSS_FILE, INFO_FILE)
 
 
-def load_generator(path):
+def load_module(name, path):
     sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-    spec = importlib.util.spec_from_file_location("make_pinyin_data", path)
+    spec = importlib.util.spec_from_file_location(name, path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
@@ -52,14 +52,75 @@ def records(text):
     return parsed
 
 
+def fixture_character(generator, code_point, syllable_counts):
+    """A character read with the syllables of `syllable_counts` (syllable -> count), as the
+    ordering sees it."""
+    keys = [generator.Key(syllable, 1) for syllable in syllable_counts]
+    return generator.Character(code_point, keys, {}, syllable_counts=dict(syllable_counts))
+
+
+class ReadingOrderTest(unittest.TestCase):
+    """The order of a record's keys and of the records, on characters made up for the case."""
+
+    generator = None
+
+    def test_keys_most_frequent_first(self):
+        cases = [  # fields, toned keys in order
+            ({"kHanyuPinlu": "zhǎng(1879) cháng(1179)", "kMandarin": "zhǎng",
+              "kXHC1983": "0121.040:cháng 1456.020:zhǎng"}, ["zhang3", "chang2"]),
+            # Counts before kMandarin, kMandarin before the rest, the rest in ASCII order.
+            ({"kHanyuPinlu": "hú(5)", "kMandarin": "hè",
+              "kXHC1983": "1.1:hé 1.2:hè 1.3:hú 1.4:huó"}, ["hu2", "he4", "he2", "huo2"]),
+            ({"kMandarin": "de dì", "kTGHZ2013": "1.1:dì 1.2:de"}, ["de5", "di4"]),
+            # Two spellings of one key count together.
+            ({"kHanyuPinlu": "ma(3) mā(4) ma(2)", "kXHC1983": "1.1:mā 1.2:ma"}, ["ma5", "ma1"]),
+            ({"kHanyuPinyin": "1.1:bà,bā"}, ["ba1", "ba4"]),
+        ]
+        for fields, expected in cases:
+            with self.subTest(fields=fields):
+                keys = self.generator.keys_of(fields)
+                self.assertEqual([key.toned() for key in keys], expected)
+
+    def test_toneless_keys_by_the_sum_of_their_tones(self):
+        generator = self.generator
+        fields = {"kHanyuPinlu": "bā(50) mà(60) bà(30) mó(1)", "kXHC1983": "1.1:mò"}
+        keys = generator.keys_of(fields)
+        counts = generator.reading_counts(fields)
+        character = generator.Character(0x4E00, keys, fields, "", counts,
+                                        generator.syllable_counts_of(keys, counts))
+        self.assertEqual([key.toned() for key in keys], ["ma4", "ba1", "ba4", "mo2", "mo4"])
+        self.assertEqual(character.syllables(), ["ba", "ma", "mo"])
+
+    def test_syllables_order_the_records(self):
+        make = lambda code_point, counts: fixture_character(self.generator, code_point, counts)
+        cases = [  # characters in prior order, the order expected (code points)
+            # A character read mostly with another syllable waits its turn in a shared one.
+            ([make(1, {"gei": 2860, "ji": 80}), make(2, {"ji": 2523}), make(3, {"ji": 2000}),
+              make(4, {"gei": 5})], [2, 3, 1, 4]),
+            # Equal counts keep the prior order.
+            ([make(1, {"ba": 7}), make(2, {"ba": 7}), make(3, {"ma": 9})], [1, 2, 3]),
+            # Two syllables shared: the differences add up (50 - 70).
+            ([make(1, {"a": 100, "b": 10}), make(2, {"a": 50, "b": 80})], [2, 1]),
+            # A cycle: the lightest preference (3 before 1, weight 1) gives way.
+            ([make(3, {"u": 2, "t": 5}), make(2, {"s": 10, "t": 10}),
+              make(1, {"s": 20, "u": 1})], [1, 2, 3]),
+        ]
+        for characters, expected in cases:
+            with self.subTest(expected=expected):
+                ordered = self.generator.order_by_syllables(characters)
+                self.assertEqual([c.code_point for c in ordered], expected)
+
+
 class PinyinDataTest(unittest.TestCase):
     generator = None
+    report = None
     data_dir = None
     unihan_dir = None
 
     @classmethod
     def setUpClass(cls):
-        _, cls.generated = cls.generator.render(cls.unihan_dir)
+        _, cls.characters = cls.generator.read_characters(cls.unihan_dir)
+        cls.generated = cls.generator.files_of(cls.characters)
         cls.committed = {name: (cls.data_dir / name).read_bytes() for name in FILES}
         cls.decoded = {name: iconv_decode(cls.data_dir / name) for name in PINYIN_FILES}
         cls.toneless = records(cls.decoded[PINYIN_FILES[0]])
@@ -93,19 +154,60 @@ class PinyinDataTest(unittest.TestCase):
         for (toneless, character), (toned, _) in zip(self.toneless, self.toned):
             for key in toned:
                 self.assertRegex(key, r"^[a-z]+[1-5]$", character)
-            syllables = list(dict.fromkeys(key[:-1] for key in toned))
-            self.assertEqual(toneless, syllables, character)
+            self.assertEqual(len(toneless), len(set(toneless)), character)
+            self.assertEqual(set(toneless), {key[:-1] for key in toned}, character)
 
     def test_common_characters_lead_the_listings(self):
         expected = {
             "ba": "把罢吧八爸巴拔",
-            "ma": "么妈吗马",
-            "lv": "律率绿旅",
+            "ma": "妈吗马",  # 么 is read me: its reading ma has no count
+            "lv": "律绿率旅",
+            "ji": "几己机级记",
+            "shi": "是时十事实",
+            "ma5": "妈吗嘛",
         }
         for key, leading in expected.items():
             with self.subTest(key=key):
-                listed = "".join(c for keys, c in self.toneless if key in keys)
+                records = self.toned if key[-1].isdigit() else self.toneless
+                listed = "".join(c for keys, c in records if key in keys)
                 self.assertEqual(listed[:len(leading)], leading)
+        ji = "".join(c for keys, c in self.toneless if "ji" in keys)
+        self.assertLess(ji.index("及"), ji.index("给"))
+
+    def test_gb2312_characters_come_first(self):
+        in_gb2312 = ["kGB0" in c.fields for c in self.characters]
+        self.assertEqual(in_gb2312, sorted(in_gb2312, reverse=True))
+        self.assertEqual([c.text for c in self.characters], [c for _, c in self.toneless])
+
+    def test_syllable_lists_follow_their_counts(self):
+        # The figures of tools/character_order_report.py: the syllables read at least 1000
+        # times, against their own frequency order.
+        order = [c for _, c in self.toneless]
+        shipped = self.report.summarise(self.report.measure(order, self.characters, 1000, False))
+        prior = sorted(self.characters, key=self.generator.prior_key)
+        before = self.report.summarise(
+            self.report.measure([c.text for c in prior], self.characters, 1000, False))
+        self.assertLess(shipped.misordered, 0.001)
+        self.assertGreaterEqual(shipped.first_ten_exact, shipped.syllables * 9 // 10)
+        self.assertLess(shipped.misordered, before.misordered)
+        self.assertGreater(shipped.first_ten_exact, before.first_ten_exact)
+
+    def test_readings_most_frequent_first(self):
+        toned = {character: keys for keys, character in self.toned}
+        toneless = {character: keys for keys, character in self.toneless}
+        cases = [  # character, its first keys with tones, its first keys without
+            ("说", ["shuo1"], ["shuo"]),
+            ("好", ["hao3"], ["hao"]),
+            ("不", ["bu4"], ["bu"]),
+            ("长", ["zhang3", "chang2"], ["zhang", "chang"]),
+            ("行", ["xing2", "hang2"], ["xing", "hang"]),
+            ("给", ["gei3", "ji3"], ["gei", "ji"]),
+            ("欸", ["ai1"], ["ai"]),  # no counts: kMandarin's
+        ]
+        for character, first_toned, first_toneless in cases:
+            with self.subTest(character=character):
+                self.assertEqual(toned[character][:len(first_toned)], first_toned)
+                self.assertEqual(toneless[character][:len(first_toneless)], first_toneless)
 
     def test_key_spellings(self):
         toned = {character: keys for keys, character in self.toned}
@@ -115,7 +217,7 @@ class PinyinDataTest(unittest.TestCase):
             ("略", "lve4", ["lve"]),
             ("虐", "nve4", ["nve"]),
             ("吗", "ma5", ["ma"]),
-            ("长", "zhang3", ["chang", "zhang"]),
+            ("长", "zhang3", ["zhang", "chang"]),
             ("欸", "e4", ["ai", "e", "ei"]),
         ]
         for character, key, syllables in cases:
@@ -167,7 +269,15 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    generator = load_generator(sys.argv[1])
+    generator = load_module("make_pinyin_data", sys.argv[1])
+    report = load_module("character_order_report",
+                         Path(sys.argv[1]).parent / "character_order_report.py")
+    loader = unittest.defaultTestLoader
+    runner = unittest.TextTestRunner(verbosity=2)
+    # The ordering itself needs no Unihan.
+    ReadingOrderTest.generator = generator
+    if not runner.run(loader.loadTestsFromTestCase(ReadingOrderTest)).wasSuccessful():
+        return 1
     unihan_dir = generator.find_unihan_dir()
     if unihan_dir is None:
         where = ", ".join(generator.unihan_search_dirs())
@@ -178,10 +288,10 @@ def main():
         print(f"Skipped: {message}")
         return SKIP
     PinyinDataTest.generator = generator
+    PinyinDataTest.report = report
     PinyinDataTest.data_dir = Path(sys.argv[2])
     PinyinDataTest.unihan_dir = unihan_dir
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(PinyinDataTest)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    result = runner.run(loader.loadTestsFromTestCase(PinyinDataTest))
     return 0 if result.wasSuccessful() else 1
 
 
