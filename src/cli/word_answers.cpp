@@ -5,6 +5,7 @@
 #include "cli/entry_format.h"
 #include "dictionary/pinyin_spelling.h"
 #include "dictionary/text_reading.h"
+#include "dictionary/word_english.h"
 #include "dictionary/word_text.h"
 #include "platform/utf8.h"
 
@@ -231,7 +232,8 @@ int answer_english(WordSource& source, std::string_view words, const AnswerOptio
   const WordDictionary* dictionary = source.dictionary(out);
   if (dictionary == nullptr) return kExitTrouble;
   const Lines lines(words, options, out);
-  const WordMatches matches = dictionary->find_english(words, options.limit);
+  const WordMatches matches = dictionary->find_english(
+      words, options.limit, characters_glossed_as(source.folders(), words).characters);
   if (!read_whole(matches.error, out)) return kExitTrouble;
   if (matches.total == 0) return lines.nothing_found();
   lines.entries(matches);

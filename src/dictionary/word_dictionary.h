@@ -73,6 +73,10 @@ class WordDictionary {
   // "an " or "the " and notes in brackets ("to eat", "library (computing)"), then the others;
   // each kind most frequent first.
   WordMatches find_english(std::string_view words, std::size_t limit) const;
+  // The same, with the entries of the characters whose Unihan gloss is `words` (`glossed`, from
+  // characters_glossed_as in word_english.h) raised among the plain senses: 快 for "fast".
+  WordMatches find_english(std::string_view words, std::size_t limit,
+                           const std::vector<std::string>& glossed) const;
 
   // The index of the file, made at the first call; null when the file cannot be mapped, with
   // index_error() saying why.

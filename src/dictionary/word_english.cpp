@@ -281,7 +281,7 @@ struct GlossedEntry {
   std::string definitions;
   std::size_t place = 0;
 
-  EntryView view() const { return {simplified, traditional, pinyin, frequency, definitions}; }
+  EntryView view() const { return {simplified, traditional, pinyin, frequency, definitions, {}}; }
 };
 
 // The entries of one glossed character, and the search for its lines.
@@ -404,6 +404,11 @@ WordMatches find_english_in(const WordFile& file, std::string_view words, std::s
 
 WordMatches WordDictionary::find_english(std::string_view words, std::size_t limit) const {
   return find_english_in(file_, words, limit, {});
+}
+
+WordMatches WordDictionary::find_english(std::string_view words, std::size_t limit,
+                                         const std::vector<std::string>& glossed) const {
+  return find_english_in(file_, words, limit, glossed);
 }
 
 GlossedCharacters characters_glossed_as(const DataFolders& folders, std::string_view words) {

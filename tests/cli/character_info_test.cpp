@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "dictionary/data_files.h"
+#include "recorded_output.h"
 #include "support/data_folder.h"
 
 namespace ravelin {
 namespace {
 
-class RecordedOutput : public AnswerOutput {
- public:
-  void line(std::string_view utf8) override { lines.emplace_back(utf8); }
-  void message(std::string_view utf8) override { messages.emplace_back(utf8); }
-  void missing_file(const LookupOutcome& outcome) override {
-    messages.push_back("missing " + std::string(outcome.file_name));
-  }
-  bool ascii_json() const override { return false; }
-
-  std::vector<std::string> lines;
-  std::vector<std::string> messages;
-};
 
 using Lines = std::vector<std::string>;
 

@@ -1,4 +1,5 @@
 #include "cli/word_answers.h"
+#include "recorded_output.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,6 @@ namespace ravelin {
 namespace {
 
 // What an answer wrote, without a terminal.
-class RecordedOutput : public AnswerOutput {
- public:
-  void line(std::string_view utf8) override {
-    lines.push_back(partial + std::string(utf8));
-    partial.clear();
-  }
-  void part_of_line(std::string_view utf8) override { partial += utf8; }
-  void message(std::string_view utf8) override { messages.emplace_back(utf8); }
-  void missing_file(const LookupOutcome& outcome) override {
-    messages.push_back("missing " + std::string(outcome.file_name));
-  }
-  bool ascii_json() const override { return false; }
-
-  std::vector<std::string> lines;
-  std::vector<std::string> messages;
-  std::string partial;
-};
 
 using Lines = std::vector<std::string>;
 
