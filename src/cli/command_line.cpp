@@ -13,6 +13,7 @@
 
 #include "cli/character_info.h"
 #include "cli/entry_format.h"
+#include "cli/safe_text.h"
 #include "cli/word_answers.h"
 #include "dictionary/character_listing.h"
 #include "dictionary/pinyin_spelling.h"
@@ -103,13 +104,22 @@ std::string missing_file_message(const LookupOutcome& outcome) {
 // Standard output and standard error in the terminal's encoding. The answers go out in large
 // writes, about kOutputSize bytes at a time, as they are made. Messages wait for the output
 // written before them, so that the two keep their order on a terminal.
+//
+// On a terminal nothing from the user or the data is obeyed as a control: plain answers make
+// their data printable themselves (AnswerOptions::on_terminal), JSON lines have DEL and the C1
+// controls escaped here, and messages on a terminal are made printable whole, for they quote the
+// words as typed. To a pipe or a file the bytes go as they are.
 class Writer : public AnswerOutput {
  public:
   explicit Writer(TerminalEncoding encoding)
-      : encoding_(encoding), on_terminal_(terminal::is_terminal(STDOUT_FILENO)) {}
+      : encoding_(encoding),
+        on_terminal_(terminal::is_terminal(STDOUT_FILENO)),
+        messages_on_terminal_(terminal::is_terminal(STDERR_FILENO)) {}
 
   bool gbk() const { return encoding_ == TerminalEncoding::gbk; }
   bool on_terminal() const { return on_terminal_; }
+  // Whether every answer line is JSON.
+  void set_json(bool json) { json_ = json; }
 
   // Text of the program's own: words, separators, JSON punctuation.
   void text(std::string_view utf8) {
@@ -120,18 +130,24 @@ class Writer : public AnswerOutput {
     }
     if (output_.size() >= kOutputSize) send();
   }
-  // Text from a data file: on a terminal, its control characters are shown, not obeyed.
+  // Text from a data file: on a terminal, its control characters are shown, not obeyed; in
+  // JSON, escaped.
   void data(std::string_view utf8) {
-    if (on_terminal_) {
+    if (!on_terminal_) {
+      text(utf8);
+    } else if (json_) {
+      text(json_for_terminal(utf8));
+    } else {
       text(printable_on_terminal(utf8));
+    }
+  }
+  // The answers make data printable themselves, around their colours.
+  void line(std::string_view utf8) override {
+    if (json_ && on_terminal_) {
+      text(json_for_terminal(utf8));
     } else {
       text(utf8);
     }
-  }
-  // The answers make data printable themselves (AnswerOptions::on_terminal), around their
-  // colours.
-  void line(std::string_view utf8) override {
-    text(utf8);
     text("\n");
   }
 
@@ -144,7 +160,9 @@ class Writer : public AnswerOutput {
   void error_line(std::string_view utf8) {
     send();
     std::fflush(stdout);
-    const std::string bytes = gbk() ? utf8_to_gbk(utf8) : std::string(utf8);
+    const std::string shown =
+        messages_on_terminal_ ? printable_on_terminal(utf8) : std::string(utf8);
+    const std::string bytes = gbk() ? utf8_to_gbk(shown) : shown;
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fputc('\n', stderr);
   }
@@ -174,6 +192,8 @@ class Writer : public AnswerOutput {
 
   TerminalEncoding encoding_;
   bool on_terminal_;
+  bool messages_on_terminal_;
+  bool json_ = false;
   bool pipe_closed_ = false;
   std::string output_;
 };
@@ -293,7 +313,7 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
     fields["file"] = file;
     head = json_head(fields, writer.gbk());
   } else if (labelled) {
-    head = word + "\t";
+    head = shown(word, writer.on_terminal()) + "\t";
   }
   // A character's plain line holds its readings and gloss, not the characters listed.
   const bool plain_character = !json && is_character;
@@ -352,6 +372,14 @@ int list_all(const CommandLine& command, Writer& writer) {
   return listing.found ? kExitFound : kExitNotFound;
 }
 
+// Whether `word` is text in the terminal's encoding; the message when it is not. Such a word is
+// never looked up.
+bool is_text(const std::string& word, Writer& writer) {
+  if (is_utf8_text(word)) return true;
+  writer.message("'" + word + "' is not " + (writer.gbk() ? "GBK" : "UTF-8") + " text");
+  return false;
+}
+
 AnswerOptions answer_options(const CommandLine& command, const Writer& writer) {
   AnswerOptions options;
   options.limit = command.limit;
@@ -368,10 +396,19 @@ int answer_query(const CommandLine& command, Writer& writer) {
   const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
   if (command.query == Query::english) {
+    // Each word that is no text is named, and the phrase is then not looked up.
+    const auto not_text =
+        std::count_if(command.words.begin(), command.words.end(),
+                      [&writer](const std::string& word) { return !is_text(word, writer); });
+    if (not_text > 0) return kExitNotFound;
     return answer_english(source, joined(command.words, " "), options, writer);
   }
   int status = kExitFound;
   for (const std::string& word : command.words) {
+    if (!is_text(word, writer)) {
+      status = std::max(status, kExitNotFound);
+      continue;
+    }
     // The characters of several words are set apart as those of one word are.
     if (command.query == Query::info && !options.json && &word != &command.words.front()) {
       writer.line("");
@@ -390,6 +427,10 @@ int look_up_words(const CommandLine& command, Writer& writer) {
   const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
   for (const std::string& word : command.words) {
+    if (!is_text(word, writer)) {
+      status = std::max(status, kExitNotFound);
+      continue;
+    }
     const ClassifiedWord classified = classify_word(word);
     int one = kExitNotFound;
     switch (classified.kind) {
@@ -428,6 +469,7 @@ int answer(const CommandLine& command, Writer& writer) {
     writer.line("ravelin " + std::string(kVersion));
     return kExitFound;
   }
+  writer.set_json(command.json);
   if (command.all) return list_all(command, writer);
   return command.query == Query::look_up ? look_up_words(command, writer)
                                          : answer_query(command, writer);
