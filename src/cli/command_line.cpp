@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,8 +60,8 @@ constexpr std::string_view kHelp =
     "                 traditional forms, code point, GBK code and words that contain it\n"
     "  -e, --english  the entries whose definitions hold the words (all of them, as one\n"
     "                 phrase), exact definitions first\n"
-    "  --limit N      at most N entries per query (default 20; 0 for all); a last line says\n"
-    "                 how many more there are\n"
+    "  --limit N      at most N entries per query (default 20; 0 for all; N up to\n"
+    "                 18446744073709551615); a last line says how many more there are\n"
     "  --color[=WHEN] colour headwords and readings: auto (on a terminal, unless NO_COLOR is\n"
     "                 set), always or never; --color alone is always\n"
     "  --all          every character of the dictionary, in its order\n"
@@ -494,16 +495,20 @@ std::string_view query_option(Query query) {
   return "";
 }
 
-// "--limit"'s number: digits only, 0 for all.
-bool read_limit(std::string_view text, std::size_t& limit) {
-  if (text.empty() || text.size() > 9) return false;
+// "--limit"'s number: digits only, 0 for all, and any count a size_t holds; the usage error
+// when it is not such a number.
+std::string read_limit(std::string_view text, std::size_t& limit) {
+  constexpr std::string_view not_a_number = "--limit takes a number of entries (0 for all)";
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::string(not_a_number);
   std::size_t value = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(digit - '0');
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (stop != end) return std::string(not_a_number);
+  if (error == std::errc::result_out_of_range) {
+    return "--limit takes at most " + std::to_string(kMostLimit) + " entries (0 for all)";
   }
   limit = value;
-  return true;
+  return "";
 }
 
 bool read_color(std::string_view when, ColorChoice& color) {
@@ -574,8 +579,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       const std::string_view value =
           joined_value ? std::string_view(argument).substr(8)
                        : (has_value ? std::string_view(arguments[++i]) : std::string_view());
-      if (!has_value || !read_limit(value, command.limit)) {
+      if (!has_value) {
         fail("--limit takes a number of entries (0 for all)");
+      } else if (std::string error = read_limit(value, command.limit); !error.empty()) {
+        fail(std::move(error));
       }
     } else if (argument == "--color") {
       command.color = ColorChoice::always;

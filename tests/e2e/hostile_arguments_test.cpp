@@ -243,5 +243,26 @@ TEST_F(ControlsInJson, ReachAPipeAsJsonHasThem) {
             std::string::npos);
 }
 
+TEST(Limit, TakesAnyCountAndNamesTheLargest) {
+  const PipeRun billion =
+      run_with_arguments({"--limit", "1000000000", "-e", "library"}, "", {kUtf8}, kSourceData);
+  EXPECT_EQ(exit_status(billion), 0) << billion.errors;
+  const PipeRun all =
+      run_with_arguments({"--limit", "0", "-e", "library"}, "", {kUtf8}, kSourceData);
+  EXPECT_EQ(billion.output, all.output);
+
+  const PipeRun too_large = run_with_arguments({"--limit=18446744073709551616", "-e", "library"},
+                                               "", {kUtf8}, kSourceData);
+  EXPECT_EQ(exit_status(too_large), 2);
+  EXPECT_EQ(too_large.output, "");
+  EXPECT_TRUE(too_large.errors.starts_with(
+      "ravelin: --limit takes at most 18446744073709551615 entries (0 for all)\nUsage: "))
+      << too_large.errors;
+
+  const PipeRun help = run_with_arguments({"--help"}, "", {kUtf8}, kSourceData);
+  EXPECT_NE(help.output.find("N up to\n                 18446744073709551615"), std::string::npos)
+      << help.output;
+}
+
 }  // namespace
 }  // namespace ravelin::testing
