@@ -16,6 +16,7 @@
 #include "cli/entry_format.h"
 #include "cli/safe_text.h"
 #include "cli/word_answers.h"
+#include "dictionary/character_file_check.h"
 #include "dictionary/character_listing.h"
 #include "dictionary/pinyin_spelling.h"
 #include "dictionary/word_text.h"
@@ -279,6 +280,20 @@ CharacterReadings readings_before_listing(const DataFolders& folders, const std:
   return readings_of_character(folders, word);
 }
 
+// What is wrong with the character file `file` when its listing wrote no character: the file
+// itself, or its records that hold the key without a character (every record's for --all, which
+// passes kAllCharactersKey). Empty when the file is sound and the key is simply not in it.
+std::string listing_fault(const DataFolders& folders, std::string_view file,
+                          const CharacterListing& listing, std::string_view key) {
+  std::string fault = character_file_fault(folders, file);
+  if (!fault.empty() || !listing.found || listing.count > 0) return fault;
+  const std::string records = key == kAllCharactersKey
+                                  ? "its records do not"
+                                  : "the record of " + std::string(key) + " does not";
+  return "the data file " + std::string(file) + " in " + listing.outcome.folder +
+         " is damaged: " + records + " end with a character and \"/\"";
+}
+
 // Capitals typed are the small letters: the character files key everything in lower case.
 std::string lower_case(std::string word) {
   for (char& byte : word) byte = ascii_lower(byte);
@@ -297,6 +312,12 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
     details = readings_before_listing(folders, word);
     if (!details.outcome.file_opened) {
       writer.missing_file(details.outcome);
+      return kExitTrouble;
+    }
+    const std::string fault =
+        details.readings.empty() ? character_file_fault(folders, kToneFile) : "";
+    if (!fault.empty()) {
+      writer.message(fault);
       return kExitTrouble;
     }
   } else {
@@ -325,6 +346,12 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
   if (!listing.outcome.file_opened) {
     output.break_off();
     writer.missing_file(listing.outcome);
+    return kExitTrouble;
+  }
+  if (const std::string fault =
+          listing.count == 0 ? listing_fault(folders, file, listing, key) : "";
+      !fault.empty()) {
+    writer.message(fault);
     return kExitTrouble;
   }
 
@@ -360,11 +387,20 @@ int list_all(const CommandLine& command, Writer& writer) {
   }
   ListingOutput output(writer, command.json, head);
   InputFile data;
-  const CharacterListing listing = list_characters(data, DataFolders::standard(), kTonelessFile,
-                                                   kAllCharactersKey, true, output.sink());
+  const DataFolders folders = DataFolders::standard();
+  const CharacterListing listing =
+      list_characters(data, folders, kTonelessFile, kAllCharactersKey, true, output.sink());
   if (!listing.outcome.file_opened) {
     output.break_off();
     writer.missing_file(listing.outcome);
+    return kExitTrouble;
+  }
+  if (const std::string fault =
+          listing.count == 0 ? listing_fault(folders, kTonelessFile, listing, kAllCharactersKey)
+                             : "";
+      !fault.empty()) {
+    output.break_off();
+    writer.message(fault);
     return kExitTrouble;
   }
   output.end([&] {

@@ -243,6 +243,81 @@ TEST_F(ControlsInJson, ReachAPipeAsJsonHasThem) {
             std::string::npos);
 }
 
+// Character files that are no such file: the command line says what is wrong, with status 2,
+// where the word search goes on finding nothing in them.
+struct BrokenFile {
+  const char* name;
+  std::string toneless;  // the bytes of Pinyin-cc_cedict.dat
+  std::string tone;      // of Pinyin-cc_cedict-tone.dat
+  std::vector<std::string> arguments;
+  std::string file;   // the file named ...
+  std::string fault;  // ... and what is wrong with it
+};
+
+void PrintTo(const BrokenFile& broken, std::ostream* out) {
+  *out << broken.name;
+}
+
+class BrokenCharacterFile : public ::testing::TestWithParam<BrokenFile> {};
+
+const std::string kSound = "ba \xB0\xCB /\nhao \xBA\xC3 /\n";
+const std::string kSoundTone = "ba1 \xB0\xCB /\nhao3 \xBA\xC3 /\n";
+const std::string kToneless = "Pinyin-cc_cedict.dat";
+const std::string kTone = "Pinyin-cc_cedict-tone.dat";
+const std::string kNoRecord = "holds no record (a line of keys, then the character, then \"/\")";
+
+TEST_P(BrokenCharacterFile, IsNamedWithWhatIsWrong) {
+  const BrokenFile& broken = GetParam();
+  const DataFolder data;
+  data.write_bytes(kToneless, broken.toneless);
+  data.write_bytes(kTone, broken.tone);
+  data.write_bytes("Pinyin-cc_cedict-gloss.txt", "好\tgood\n八\teight\n");
+  const PipeRun run = run_with_arguments(broken.arguments, "", {kUtf8}, data.path().string());
+  EXPECT_EQ(exit_status(run), 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "ravelin: the data file " + broken.file + " in " + data.path().string() +
+                            " " + broken.fault + "\n");
+
+  // The word search reads the same files as it always has: nothing found, and on it goes.
+  const PipeRun search =
+      run_with_arguments({}, "aba back e", {kUtf8, "RAVELIN_SLEEP_SCALE=0"}, data.path().string());
+  EXPECT_EQ(exit_status(search), 0);
+  EXPECT_EQ(search.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenCharacterFile,
+    ::testing::Values(
+        BrokenFile{"without_slash",
+                   "ba \xB0\xCB\nhao \xBA\xC3\n",
+                   kSoundTone,
+                   {"ba"},
+                   kToneless,
+                   kNoRecord},
+        BrokenFile{
+            "without_slash_for_all", "ba \xB0\xCB\n", kSoundTone, {"--all"}, kToneless, kNoRecord},
+        BrokenFile{"empty", "", kSoundTone, {"ba"}, kToneless, "is empty"},
+        BrokenFile{"empty_for_all", "", kSoundTone, {"--json", "--all"}, kToneless, "is empty"},
+        BrokenFile{"tone_file_without_slash", kSound, "ba1 \xB0\xCB\n", {"ba1"}, kTone, kNoRecord},
+        BrokenFile{"tone_file_for_a_character", kSound, "\n", {"好"}, kTone, "is empty"},
+        BrokenFile{"record_without_end",
+                   kSound + "ma \xC2\xE8\n",
+                   kSoundTone,
+                   {"ma"},
+                   kToneless,
+                   "is damaged: the record of ma does not end with a character and \"/\""}),
+    [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
+
+// A sound file that does not hold the word is no fault: nothing found, status 1.
+TEST(SoundCharacterFile, NotHoldingTheWordIsNothingFound) {
+  const DataFolder data;
+  data.write_bytes("Pinyin-cc_cedict.dat", kSound);
+  const PipeRun run = run_with_arguments({"ma"}, "", {kUtf8}, data.path().string());
+  EXPECT_EQ(exit_status(run), 1);
+  EXPECT_EQ(run.output, "\n");
+  EXPECT_EQ(run.errors, "ravelin: nothing found for ma\n");
+}
+
 TEST(Limit, TakesAnyCountAndNamesTheLargest) {
   const PipeRun billion =
       run_with_arguments({"--limit", "1000000000", "-e", "library"}, "", {kUtf8}, kSourceData);
