@@ -71,7 +71,8 @@ def random_word(rng):
     if kind <= 2:
         return long_joined_pinyin(rng)
     if kind == 3:
-        return (rng.choice(AMBIGUOUS) * rng.randrange(1, 60) + rng.choice(["", "x", "'", "1"])).encode()
+        ending = rng.choice(["", "x", "'", "1"])
+        return (rng.choice(AMBIGUOUS) * rng.randrange(1, 60) + ending).encode()
     if kind == 4:
         return control_bytes(rng)
     if kind == 5:
