@@ -248,9 +248,14 @@ class ListingOutput {
   }
 
  private:
+  // A JSON head holds the word as typed: on a terminal it is escaped as data is.
   void begin() {
     if (begun_) return;
-    writer_.text(head_);
+    if (json_) {
+      writer_.data(head_);
+    } else {
+      writer_.text(head_);
+    }
     begun_ = true;
   }
 

@@ -227,7 +227,11 @@ TEST_F(ControlsInJson, AreEscapedOnATerminal) {
   EXPECT_TRUE(gloss.wait_for("\"gloss\":\"good\\u009b2J\"}")) << gloss.output();
   TerminalProgram word({kUtf8, data_dir_}, {"--json", "zhongguo"});
   EXPECT_TRUE(word.wait_for("\"definitions\":[\"China\\u009b2J\\u007f\"]")) << word.output();
-  for (const TerminalProgram* program : {&listing, &gloss, &word}) {
+  // The word as typed too, in the head of a listing's object and in a word's.
+  TerminalProgram typed({kUtf8, data_dir_}, {"--json", "b\x7f\xC2\x9B", "中国\x7f\xC2\x9B"});
+  EXPECT_TRUE(typed.wait_for("{\"word\":\"b\\u007f\\u009b\",")) << typed.output();
+  EXPECT_TRUE(typed.wait_for("{\"word\":\"中国\\u007f\\u009b\",")) << typed.output();
+  for (const TerminalProgram* program : {&listing, &gloss, &word, &typed}) {
     EXPECT_EQ(program->output().find('\x7f'), std::string::npos) << program->output();
     EXPECT_EQ(program->output().find("\xC2\x9B"), std::string::npos) << program->output();
   }
