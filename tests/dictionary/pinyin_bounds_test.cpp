@@ -1,7 +1,8 @@
 // Hostile words against the pinyin reader: whatever a script or an attacker passes, the reading
 // takes steps linear in the word's length and memory bounded apart from the message that quotes
 // the word. Both are counted, the steps by the reader and the memory by counting every allocation
-// made while it reads, so the bounds hold on any machine and under the sanitizers alike.
+// made while it reads, so the bounds hold on any machine and under the sanitizers alike. The
+// count replaces the global operator new, so this test is a program of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,11 +31,23 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
+// Every form that the library's own operator delete would free, so that all of them pair with
+// the free() below (the aligned forms are left to the library, whole).
 void* operator new(std::size_t size) {
   return allocate(size);
 }
 void* operator new[](std::size_t size) {
   return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  try {
+    return allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
 }
 void operator delete(void* memory) noexcept {
   std::free(memory);
@@ -46,6 +59,12 @@ void operator delete(void* memory, std::size_t /*size*/) noexcept {
   std::free(memory);
 }
 void operator delete[](void* memory, std::size_t /*size*/) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t& /*tag*/) noexcept {
   std::free(memory);
 }
 
