@@ -172,6 +172,10 @@ std::string gbk_code(std::string_view character) {
 
 int answer_character_info(WordSource& source, std::string_view characters,
                           const AnswerOptions& options, AnswerOutput& out) {
+  if (characters.empty()) {
+    out.message("'' is not a Chinese character");
+    return kExitNotFound;
+  }
   int status = kExitFound;
   for (std::size_t at = 0; at < characters.size();) {
     const std::size_t length = character_length(characters, at);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,10 @@
 
 #include "cli/character_info.h"
 #include "cli/entry_format.h"
+#include "cli/safe_text.h"
 #include "cli/text_reader.h"
 #include "cli/word_answers.h"
+#include "dictionary/character_file_check.h"
 #include "dictionary/character_listing.h"
 #include "dictionary/pinyin_spelling.h"
 #include "dictionary/word_text.h"
@@ -66,9 +69,10 @@ constexpr std::string_view kHelp =
     "  -e, --english  the entries whose definitions hold the words (all of them, as one\n"
     "                 phrase): exact senses first, plain before narrowed or labelled ones,\n"
     "                 earlier senses first\n"
-    "  --limit N      at most N entries per query (default 20; 0 for all); a last line says\n"
-    "                 how many more there are. Given, it also bounds a syllable's\n"
-    "                 characters, which are otherwise all listed\n"
+    "  --limit N      at most N entries per query (default 20; 0 for all; N up to\n"
+    "                 18446744073709551615); a last line says how many more there are.\n"
+    "                 Given, it also bounds a syllable's characters, which are otherwise\n"
+    "                 all listed\n"
     "  --color[=WHEN] colour headwords and readings: auto (on a terminal, unless NO_COLOR is\n"
     "                 set), always or never; --color alone is always\n"
     "  --all          every character of the dictionary, in its order\n"
@@ -113,13 +117,22 @@ std::string missing_file_message(const LookupOutcome& outcome) {
 // Standard output and standard error in the terminal's encoding. The answers go out in large
 // writes, about kOutputSize bytes at a time, as they are made. Messages wait for the output
 // written before them, so that the two keep their order on a terminal.
+//
+// On a terminal nothing from the user or the data is obeyed as a control: plain answers make
+// their data printable themselves (AnswerOptions::on_terminal), JSON lines have DEL and the C1
+// controls escaped here, and messages on a terminal are made printable whole, for they quote the
+// words as typed. To a pipe or a file the bytes go as they are.
 class Writer : public AnswerOutput {
  public:
   explicit Writer(TerminalEncoding encoding)
-      : encoding_(encoding), on_terminal_(terminal::is_terminal(STDOUT_FILENO)) {}
+      : encoding_(encoding),
+        on_terminal_(terminal::is_terminal(STDOUT_FILENO)),
+        messages_on_terminal_(terminal::is_terminal(STDERR_FILENO)) {}
 
   bool gbk() const { return encoding_ == TerminalEncoding::gbk; }
   bool on_terminal() const { return on_terminal_; }
+  // Whether every answer line is JSON.
+  void set_json(bool json) { json_ = json; }
 
   // Text of the program's own: words, separators, JSON punctuation.
   void text(std::string_view utf8) {
@@ -130,18 +143,24 @@ class Writer : public AnswerOutput {
     }
     if (output_.size() >= kOutputSize) send();
   }
-  // Text from a data file: on a terminal, its control characters are shown, not obeyed.
+  // Text from a data file: on a terminal, its control characters are shown, not obeyed; in
+  // JSON, escaped.
   void data(std::string_view utf8) {
-    if (on_terminal_) {
+    if (!on_terminal_) {
+      text(utf8);
+    } else if (json_) {
+      text(json_for_terminal(utf8));
+    } else {
       text(printable_on_terminal(utf8));
+    }
+  }
+  // The answers make data printable themselves, around their colours.
+  void line(std::string_view utf8) override {
+    if (json_ && on_terminal_) {
+      text(json_for_terminal(utf8));
     } else {
       text(utf8);
     }
-  }
-  // The answers make data printable themselves (AnswerOptions::on_terminal), around their
-  // colours.
-  void line(std::string_view utf8) override {
-    text(utf8);
     text("\n");
   }
   void part_of_line(std::string_view utf8) override { text(utf8); }
@@ -159,7 +178,9 @@ class Writer : public AnswerOutput {
   void error_line(std::string_view utf8) {
     send();
     std::fflush(stdout);
-    const std::string bytes = gbk() ? utf8_to_gbk(utf8) : std::string(utf8);
+    const std::string shown =
+        messages_on_terminal_ ? printable_on_terminal(utf8) : std::string(utf8);
+    const std::string bytes = gbk() ? utf8_to_gbk(shown) : shown;
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fputc('\n', stderr);
   }
@@ -189,6 +210,8 @@ class Writer : public AnswerOutput {
 
   TerminalEncoding encoding_;
   bool on_terminal_;
+  bool messages_on_terminal_;
+  bool json_ = false;
   bool pipe_closed_ = false;
   std::string output_;
 };
@@ -247,9 +270,14 @@ class ListingOutput {
   std::size_t more() const { return more_; }
 
  private:
+  // A JSON head holds the word as typed: on a terminal it is escaped as data is.
   void begin() {
     if (begun_) return;
-    writer_.text(head_);
+    if (json_) {
+      writer_.data(head_);
+    } else {
+      writer_.text(head_);
+    }
     begun_ = true;
   }
 
@@ -294,6 +322,20 @@ CharacterReadings readings_before_listing(const DataFolders& folders, const std:
   return readings_of_character(folders, word);
 }
 
+// What is wrong with the character file `file` when its listing wrote no character: the file
+// itself, or its records that hold the key without a character (every record's for --all, which
+// passes kAllCharactersKey). Empty when the file is sound and the key is simply not in it.
+std::string listing_fault(const DataFolders& folders, std::string_view file,
+                          const CharacterListing& listing, std::string_view key) {
+  std::string fault = character_file_fault(folders, file);
+  if (!fault.empty() || !listing.found || listing.count > 0) return fault;
+  const std::string records = key == kAllCharactersKey
+                                  ? "its records do not"
+                                  : "the record of " + std::string(key) + " does not";
+  return "the data file " + std::string(file) + " in " + listing.outcome.folder +
+         " is damaged: " + records + " end with a character and \"/\"";
+}
+
 // Capitals typed are the small letters: the character files key everything in lower case.
 std::string lower_case(std::string word) {
   for (char& byte : word) byte = ascii_lower(byte);
@@ -315,6 +357,12 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
       writer.missing_file(details.outcome);
       return kExitTrouble;
     }
+    const std::string fault =
+        details.readings.empty() ? character_file_fault(folders, kToneFile) : "";
+    if (!fault.empty()) {
+      writer.message(fault);
+      return kExitTrouble;
+    }
   } else {
     // A tone digit, typed or made from a tone mark, sends the word to the tone file.
     key = key_from_typed(lower_case(word));
@@ -330,7 +378,7 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
     fields["file"] = file;
     head = json_head(fields, writer.gbk());
   } else if (labelled) {
-    head = word + "\t";
+    head = shown(word, writer.on_terminal()) + "\t";
   }
   // A character's plain line holds its readings and gloss, not the characters listed.
   const bool plain_character = !json && is_character;
@@ -341,6 +389,12 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
   if (!listing.outcome.file_opened) {
     output.break_off();
     writer.missing_file(listing.outcome);
+    return kExitTrouble;
+  }
+  if (const std::string fault =
+          listing.count == 0 ? listing_fault(folders, file, listing, key) : "";
+      !fault.empty()) {
+    writer.message(fault);
     return kExitTrouble;
   }
 
@@ -385,17 +439,34 @@ int list_all(const CommandLine& command, Writer& writer) {
   }
   ListingOutput output(writer, command.json, head);
   InputFile data;
-  const CharacterListing listing = list_characters(data, DataFolders::standard(), kTonelessFile,
-                                                   kAllCharactersKey, true, output.sink());
+  const DataFolders folders = DataFolders::standard();
+  const CharacterListing listing =
+      list_characters(data, folders, kTonelessFile, kAllCharactersKey, true, output.sink());
   if (!listing.outcome.file_opened) {
     output.break_off();
     writer.missing_file(listing.outcome);
+    return kExitTrouble;
+  }
+  if (const std::string fault =
+          listing.count == 0 ? listing_fault(folders, kTonelessFile, listing, kAllCharactersKey)
+                             : "";
+      !fault.empty()) {
+    output.break_off();
+    writer.message(fault);
     return kExitTrouble;
   }
   output.end([&] {
     if (command.json) writer.text("]}");
   });
   return listing.found ? kExitFound : kExitNotFound;
+}
+
+// Whether `word` is text in the terminal's encoding; the message when it is not. Such a word is
+// never looked up.
+bool is_text(const std::string& word, Writer& writer) {
+  if (is_utf8_text(word)) return true;
+  writer.message("'" + word + "' is not " + (writer.gbk() ? "GBK" : "UTF-8") + " text");
+  return false;
 }
 
 AnswerOptions answer_options(const CommandLine& command, const Writer& writer) {
@@ -414,10 +485,19 @@ int answer_query(const CommandLine& command, Writer& writer) {
   const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
   if (command.query == Query::english) {
+    // Each word that is no text is named, and the phrase is then not looked up.
+    const auto not_text =
+        std::count_if(command.words.begin(), command.words.end(),
+                      [&writer](const std::string& word) { return !is_text(word, writer); });
+    if (not_text > 0) return kExitNotFound;
     return answer_english(source, joined(command.words, " "), options, writer);
   }
   int status = kExitFound;
   for (const std::string& word : command.words) {
+    if (!is_text(word, writer)) {
+      status = std::max(status, kExitNotFound);
+      continue;
+    }
     // The characters of several words are set apart as those of one word are.
     if (command.query == Query::info && !options.json && &word != &command.words.front()) {
       writer.line("");
@@ -436,6 +516,10 @@ int look_up_words(const CommandLine& command, Writer& writer) {
   const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
   for (const std::string& word : command.words) {
+    if (!is_text(word, writer)) {
+      status = std::max(status, kExitNotFound);
+      continue;
+    }
     const ClassifiedWord classified = classify_word(word);
     int one = kExitNotFound;
     switch (classified.kind) {
@@ -496,6 +580,7 @@ int answer(const CommandLine& command, Writer& writer) {
     writer.line("ravelin " + std::string(kVersion));
     return kExitFound;
   }
+  writer.set_json(command.json);
   if (command.all) return list_all(command, writer);
   if (command.query == Query::read || command.query == Query::vocabulary) {
     return read_files(command, writer);
@@ -527,16 +612,28 @@ std::string_view query_option(Query query) {
   return "";
 }
 
-// "--limit"'s number: digits only, 0 for all.
-bool read_limit(std::string_view text, std::size_t& limit) {
-  if (text.empty() || text.size() > 9) return false;
+// "--limit"'s number: digits only, 0 for all, and any count a size_t holds; the usage error
+// when it is not such a number.
+std::string read_limit(std::string_view text, std::size_t& limit) {
+  constexpr std::string_view not_a_number = "--limit takes a number of entries (0 for all)";
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::string(not_a_number);
   std::size_t value = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(digit - '0');
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (stop != end) return std::string(not_a_number);
+  if (error == std::errc::result_out_of_range) {
+    return "--limit takes at most " + std::to_string(kMostLimit) + " entries (0 for all)";
   }
   limit = value;
-  return true;
+  return "";
+}
+
+// A number of an option: digits only, small enough to count with.
+bool read_count(std::string_view text, std::size_t& count) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, count);
+  return stop == end && error == std::errc();
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE", moving `i` past it; nothing
@@ -637,7 +734,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (is_option(argument, "--width")) {
       const auto value = option_value(arguments, i, "--width");
       std::size_t width = 0;
-      if (!value || !read_limit(*value, width) || width == 0) {
+      if (!value || !read_count(*value, width) || width == 0) {
         fail("--width takes a number of columns");
       } else {
         command.width = width;
@@ -652,7 +749,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (is_option(argument, "--hsk-above")) {
       const auto value = option_value(arguments, i, "--hsk-above");
       std::size_t level = 0;
-      if (!value || !read_limit(*value, level) || level > 7) {
+      if (!value || !read_count(*value, level) || level > 7) {
         fail("--hsk-above takes a level from 0 to 7");
       } else {
         command.hsk_above = static_cast<int>(level);
@@ -663,8 +760,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       const std::string_view value =
           joined_value ? std::string_view(argument).substr(8)
                        : (has_value ? std::string_view(arguments[++i]) : std::string_view());
-      if (!has_value || !read_limit(value, command.limit)) {
+      if (!has_value) {
         fail("--limit takes a number of entries (0 for all)");
+      } else if (std::string error = read_limit(value, command.limit); !error.empty()) {
+        fail(std::move(error));
       }
       command.limit_given = true;
     } else if (argument == "--color") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ inline constexpr int kExitNotFound = 1;  // some word found nothing
 inline constexpr int kExitTrouble = 2;   // a usage error, or a data file that does not open
 
 inline constexpr std::size_t kDefaultLimit = 20;  // entries shown per query
+// The largest --limit: any count the program can hold. The help, the README and the manual page
+// give it as 18446744073709551615, as it is where Ravelin runs.
+inline constexpr std::size_t kMostLimit = std::numeric_limits<std::size_t>::max();
 
 // What the words ask: each looked up by its kind (pinyin, Chinese, a syllable or a character),
 // the entry view of each (-d), the details of each character (-i), or English (-e); or the words

@@ -21,8 +21,10 @@ class Lines {
   Lines(std::string_view word, const AnswerOptions& options, AnswerOutput& out)
       : word_(word), options_(options), out_(out) {}
 
+  // The word as typed is made printable on a terminal, as data is.
   void plain(std::string_view text) const {
-    out_.line(options_.labelled ? word_ + "\t" + std::string(text) : std::string(text));
+    out_.line(options_.labelled ? shown(word_, options_.on_terminal) + "\t" + std::string(text)
+                                : std::string(text));
   }
   void json(const Json& object) const { out_.line(json_line(object, out_.ascii_json())); }
 
@@ -221,7 +223,7 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
   }
   lines.entries(entries);
   if (containing.total > 0) {
-    if (!options.json) lines.plain("words with " + std::string(word) + ":");
+    if (!options.json) lines.plain("words with " + shown(word, options.on_terminal) + ":");
     lines.entries(containing, true);
   }
   return kExitFound;

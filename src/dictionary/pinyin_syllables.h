@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,16 @@ struct PinyinWord {
 // hng are taken only as a whole word, and the r of erhua only at the end of a run of letters,
 // so that they never split ordinary syllables apart ("nan" is not n-an, "ren" is not r-en).
 PinyinWord parse_pinyin(std::string_view word);
+
+// What reading a word took, for the tests that bound it: a step is a code point read, a syllable
+// tried or a syllable written. The steps grow linearly with the word's length and the memory is
+// bounded whatever the word: a word of more than 384 letters, longer than any word, is refused
+// without being split, and one that reads more than 256 ways is counted, never written out.
+struct PinyinCost {
+  std::size_t steps = 0;
+};
+
+PinyinWord parse_pinyin(std::string_view word, PinyinCost& cost);
 
 // Whether `letters` (lower case, ü as v, no tone) is a syllable of Mandarin, those above
 // included.

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ravelin {
@@ -45,9 +46,9 @@ CommandLine query(Query kind, std::vector<std::string> words, std::size_t limit 
   return command;
 }
 
-CommandLine error(const char* message) {
+CommandLine error(std::string message) {
   CommandLine command;
-  command.error = message;
+  command.error = std::move(message);
   return command;
 }
 
@@ -121,8 +122,30 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"limit_negative",
                   {"--limit=-1", "zhongguo"},
                   error("--limit takes a number of entries (0 for all)")},
-        Arguments{"limit_too_large",
-                  {"--limit", "99999999999999999999", "ba"},
+        Arguments{"limit_billion",
+                  {"--limit", "1000000000", "ba"},
+                  query(Query::look_up, {"ba"}, 1000000000)},
+        Arguments{"limit_largest",
+                  {"--limit=" + std::to_string(kMostLimit), "ba"},
+                  query(Query::look_up, {"ba"}, kMostLimit)},
+        Arguments{"limit_leading_zeros",
+                  {"--limit=000000000000000000000000012", "ba"},
+                  query(Query::look_up, {"ba"}, 12)},
+        Arguments{
+            "limit_too_large",
+            {"--limit", "99999999999999999999", "ba"},
+            error("--limit takes at most " + std::to_string(kMostLimit) + " entries (0 for all)")},
+        Arguments{"limit_one_too_large",
+                  {"--limit", "18446744073709551616", "ba"},
+                  error("--limit takes at most 18446744073709551615 entries (0 for all)")},
+        Arguments{"limit_with_plus",
+                  {"--limit=+5", "ba"},
+                  error("--limit takes a number of entries (0 for all)")},
+        Arguments{"limit_with_letters",
+                  {"--limit=99999999999999999999x", "ba"},
+                  error("--limit takes a number of entries (0 for all)")},
+        Arguments{"limit_empty",
+                  {"--limit=", "ba"},
                   error("--limit takes a number of entries (0 for all)")},
         Arguments{"color_unknown",
                   {"--color=sometimes", "ba"},

@@ -268,7 +268,7 @@ TEST(CommandLine, JsonParsesBackWithOneObjectPerWord) {
 }
 
 // A GBK terminal gets ASCII JSON; a word that is not text in the terminal's encoding is
-// replaced, not fatal.
+// refused, and the output stays JSON.
 TEST(CommandLine, JsonStaysValidInEitherEncoding) {
   const PipeRun gbk =
       run_with_arguments({"--json", "\xBA\xC3"}, kInput, {"RAVELIN_ENCODING=gbk"}, kSourceData);
@@ -278,9 +278,11 @@ TEST(CommandLine, JsonStaysValidInEitherEncoding) {
   })) << gbk.output;
   EXPECT_EQ(nlohmann::json::parse(gbk.output)["gloss"], "good, excellent, fine; well");
 
-  const PipeRun broken = run_with_arguments({"--json", "b\xFF"}, kInput, {kUtf8}, kSourceData);
+  const PipeRun broken =
+      run_with_arguments({"--json", "b\xFF", "ba1"}, kInput, {kUtf8}, kSourceData);
   EXPECT_EQ(exit_status(broken), 1);
-  EXPECT_EQ(nlohmann::json::parse(broken.output)["word"], "b\uFFFD");
+  EXPECT_EQ(nlohmann::json::parse(broken.output)["word"], "ba1");
+  EXPECT_EQ(broken.errors, "ravelin: 'b\xFF' is not UTF-8 text\n");
 }
 
 // The lines of a run's output, without their line ends.
