@@ -13,6 +13,7 @@
 #include "dictionary/word_entry.h"
 #include "platform/encoding.h"
 #include "platform/input_chunks.h"
+#include "platform/terminal_text.h"
 #include "platform/text_width.h"
 #include "platform/utf8.h"
 
@@ -182,15 +183,29 @@ class Reader {
   std::string shown_text(std::string_view text) const { return shown(text, options_.on_terminal); }
 
   void write_inline(const std::vector<ReadWord>& words, std::string_view text, bool ends_line) {
-    std::string written;
+    std::string& written = line_;
+    written.clear();
+    const auto append_text = [&](std::string_view piece) {
+      if (options_.on_terminal) {
+        written += printable_on_terminal(piece);
+      } else {
+        written += piece;
+      }
+    };
     for (const ReadWord& word : words) {
       const std::string_view piece = text.substr(word.piece.begin, word.piece.end - word.piece.begin);
       if (word.pinyin.empty() || word.piece.kind == PieceKind::blank) {
-        written += shown_text(piece);
+        append_text(piece);
         continue;
       }
-      written += painted(shown_text(piece), kHeadwordColor, options_.colored) + "(" +
-                 painted(marked_.joined(word.pinyin), kReadingColor, options_.colored) + ")";
+      if (options_.colored) written += kHeadwordColor;
+      append_text(piece);
+      if (options_.colored) written += kNoColor;
+      written += '(';
+      if (options_.colored) written += kReadingColor;
+      written += marked_.joined(word.pinyin);
+      if (options_.colored) written += kNoColor;
+      written += ')';
     }
     if (ends_line) {
       out_.line(written);
@@ -337,6 +352,7 @@ class Reader {
   WordSource& source_;
   AnswerOutput& out_;
   MarkedReadings marked_;
+  std::string line_;  // the line being written, kept for its memory
   std::optional<TextReading> reading_;  // kept from line to line: it remembers the words it met
   std::size_t line_number_ = 1;
   bool dictionary_failed_ = false;

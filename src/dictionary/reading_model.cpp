@@ -73,34 +73,42 @@ std::string_view neighbouring_word(const ReadingContext& context, bool after) {
 std::string_view neighbouring_class(const ReadingContext& context, bool after) {
   const TextPiece* piece = neighbouring_piece(context, after);
   if (piece == nullptr) return after ? "$" : "^";
-  if (piece->kind != PieceKind::word || context.index == nullptr) return "x";
-  const auto lines = context.index->entry_lines(piece->node);
-  if (lines.empty()) return "x";
-  const std::optional<EntryView> entry = parse_entry(context.index->line_at(lines.front()));
-  return entry && !entry->word_class.empty() ? entry->word_class : "x";
+  if (context.classes != nullptr) {
+    return (*context.classes)[static_cast<std::size_t>(piece - context.pieces->data())];
+  }
+  return context.index == nullptr ? "x" : word_class_of(*context.index, *piece);
 }
 
 // Calls `visit(kind, value)` for each feature of the context, in a fixed order (ties between
 // rules of equal weight go to the first).
 template <typename Visit>
 void each_feature(const ReadingContext& context, Visit visit) {
-  visit("L1", neighbour(context.text, context.character, false));
-  visit("R1", neighbour(context.text, context.character, true));
+  visit(FeatureKind::L1, neighbour(context.text, context.character, false));
+  visit(FeatureKind::R1, neighbour(context.text, context.character, true));
   if (context.in_word) {
     const TextPiece& piece = (*context.pieces)[context.piece];
-    visit("W", context.text.substr(piece.begin, piece.end - piece.begin));
+    visit(FeatureKind::W, context.text.substr(piece.begin, piece.end - piece.begin));
   } else {
-    visit("LW", neighbouring_word(context, false));
-    visit("RW", neighbouring_word(context, true));
-    visit("S", "");
-    visit("LP", neighbouring_class(context, false));
-    visit("RP", neighbouring_class(context, true));
+    visit(FeatureKind::LW, neighbouring_word(context, false));
+    visit(FeatureKind::RW, neighbouring_word(context, true));
+    visit(FeatureKind::S, "");
+    visit(FeatureKind::LP, neighbouring_class(context, false));
+    visit(FeatureKind::RP, neighbouring_class(context, true));
   }
   // Alone, a character's dictionary reading is the same everywhere: a prior, which the fallback
   // already is, and as a rule it would outweigh the context.
-  if (context.in_word) visit("B", context.base);
-  const std::string raw = lower_case(context.raw);
-  if (!raw.empty() && raw != context.base) visit("RAW", raw);
+  if (context.in_word) visit(FeatureKind::B, context.base);
+  if (!context.raw.empty()) {
+    const std::string raw = lower_case(context.raw);
+    if (raw != context.base) visit(FeatureKind::RAW, raw);
+  }
+}
+
+std::optional<FeatureKind> kind_named(std::string_view name) {
+  for (std::size_t kind = 0; kind < kFeatureKinds; ++kind) {
+    if (kFeatureNames[kind] == name) return static_cast<FeatureKind>(kind);
+  }
+  return std::nullopt;
 }
 
 double weight_of(double agree, double disagree) {
@@ -144,25 +152,33 @@ std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
     }
     if (line.front() != '\t') return;
     line.remove_prefix(1);
-    const std::string_view kind = take_field(line);
+    const std::optional<FeatureKind> kind = kind_named(take_field(line));
     const std::string_view value = take_field(line);
     const std::string_view reading = take_field(line);
     const double agree = count_of(take_field(line));
     const double disagree = count_of(take_field(line));
-    if (kind.empty() || reading.empty()) return;
-    std::string key(kind);
-    key += '\t';
-    key += value;
-    rules->rules[key] = {std::string(reading), weight_of(agree, disagree)};
+    if (!kind || reading.empty()) return;
+    rules->rules[static_cast<std::size_t>(*kind)][std::string(value)] = {
+        std::string(reading), weight_of(agree, disagree)};
   });
   rules->unanimous = rules->fallback;
-  for (const auto& [feature, rule] : rules->rules) {
-    if (rule.reading != rules->unanimous) rules->unanimous.clear();
+  for (const CharacterRules::Rules& of_kind : rules->rules) {
+    for (const auto& [value, rule] : of_kind) {
+      if (rule.reading != rules->unanimous) rules->unanimous.clear();
+    }
   }
   return rules;
 }
 
 }  // namespace
+
+std::string_view word_class_of(const WordIndex& index, const TextPiece& piece) {
+  if (piece.kind != PieceKind::word) return "x";
+  const auto lines = index.entry_lines(piece.node);
+  if (lines.empty()) return "x";
+  const std::optional<EntryView> entry = parse_entry(index.line_at(lines.front()));
+  return entry && !entry->word_class.empty() ? entry->word_class : "x";
+}
 
 std::string citation_reading(std::string_view syllable, const CharacterRules* rules) {
   std::string lowered = lower_case(syllable);
@@ -178,8 +194,9 @@ std::string citation_reading(std::string_view syllable, const CharacterRules* ru
 
 std::vector<std::string> reading_features(const ReadingContext& context) {
   std::vector<std::string> features;
-  each_feature(context, [&features](std::string_view kind, std::string_view value) {
-    features.push_back(std::string(kind) + '\t' + std::string(value));
+  each_feature(context, [&features](FeatureKind kind, std::string_view value) {
+    features.push_back(std::string(kFeatureNames[static_cast<std::size_t>(kind)]) + '\t' +
+                       std::string(value));
   });
   return features;
 }
@@ -189,13 +206,11 @@ std::string decide_reading(const CharacterRules& rules, const ReadingContext& co
     return rules.unanimous;
   }
   const CharacterRules::Rule* best = nullptr;
-  std::string key;
-  each_feature(context, [&](std::string_view kind, std::string_view value) {
-    key.assign(kind);
-    key += '\t';
-    key += value;
-    const auto found = rules.rules.find(std::string_view(key));
-    if (found != rules.rules.end() && (best == nullptr || found->second.weight > best->weight)) {
+  each_feature(context, [&](FeatureKind kind, std::string_view value) {
+    const CharacterRules::Rules& of_kind = rules.rules[static_cast<std::size_t>(kind)];
+    if (of_kind.empty()) return;
+    const auto found = of_kind.find(value);
+    if (found != of_kind.end() && (best == nullptr || found->second.weight > best->weight)) {
       best = &found->second;
     }
   });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,11 +34,25 @@ inline constexpr double kRuleAlpha = 0.1;
 // of 41: only stronger evidence overrides a word's own reading.
 inline constexpr double kWordAgree = 40;
 
-// A hash of text that lets a map of strings be searched with a view, without a copy.
+// A hash of text that lets a map of strings be searched with a view, without a copy. FNV-1a:
+// the keys are a few characters long, where it is quicker than the library's.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : text) {
+      hash ^= static_cast<unsigned char>(byte);
+      hash *= 0x100000001b3ULL;
+    }
+    return static_cast<std::size_t>(hash);
+  }
 };
+
+// The kinds of feature of a context (see reading_features), in the order they are weighed.
+enum class FeatureKind { L1, R1, W, LW, RW, S, LP, RP, B, RAW };
+inline constexpr std::size_t kFeatureKinds = 10;
+inline constexpr std::string_view kFeatureNames[kFeatureKinds] = {"L1", "R1", "W",  "LW", "RW",
+                                                                  "S",  "LP", "RP", "B",  "RAW"};
 
 // What the model knows of one character.
 struct CharacterRules {
@@ -47,7 +62,9 @@ struct CharacterRules {
     std::string reading;
     double weight = 0;
   };
-  std::unordered_map<std::string, Rule, TextHash, std::equal_to<>> rules;  // by "L1\t的"
+  // The rules of each kind of feature, by the feature's value.
+  using Rules = std::unordered_map<std::string, Rule, TextHash, std::equal_to<>>;
+  Rules rules[kFeatureKinds];
   // The one reading that the fallback and every rule give, or empty where they differ: such a
   // character alone, or in a word whose reading is that one, needs no look at its context.
   std::string unanimous;
@@ -58,9 +75,15 @@ struct CharacterRules {
 // shi2), unless the character is mostly read in the neutral tone (了 le5).
 std::string citation_reading(std::string_view syllable, const CharacterRules* rules);
 
+// The part of speech of a piece as the word file gives it (jieba's tag, "v"), or "x" for a
+// piece that is no word or has none.
+std::string_view word_class_of(const WordIndex& index, const TextPiece& piece);
+
 // The context of one character of a split text.
 struct ReadingContext {
   const WordIndex* index = nullptr;  // for the classes of the words beside it
+  // The class of each piece, where the reader keeps them (else they are looked up).
+  const std::vector<std::string_view>* classes = nullptr;
   std::string_view text;
   const std::vector<TextPiece>* pieces = nullptr;
   std::size_t piece = 0;      // the piece that holds the character

@@ -45,7 +45,7 @@ ReadingContext context_of(const WordIndex& index, std::string_view text,
                           const std::vector<TextPiece>& pieces, std::size_t piece,
                           std::size_t character, std::string_view syllable, bool in_word,
                           const CharacterRules* rules) {
-  ReadingContext context{&index, text, &pieces, piece, character, {}, {}, in_word};
+  ReadingContext context{&index, nullptr, text, &pieces, piece, character, {}, {}, in_word};
   if (!syllable.empty()) {
     context.raw = std::string(syllable);
     context.base = citation_reading(syllable, rules);
@@ -66,16 +66,19 @@ std::vector<std::uint32_t> ReadWord::entries_chosen_first() const {
 }
 
 TextReading::TextReading(const WordIndex& index, const ReadingModel* model)
-    : index_(index), model_(model) {}
+    : index_(index), model_(model), splitter_(index) {}
 
 const TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
-  const auto found = words_.find(piece.node);
-  if (found != words_.end()) return found->second;
+  if (word_of_node_.empty()) word_of_node_.assign(index_.node_count(), kUnknown);
+  if (piece.node < word_of_node_.size() && word_of_node_[piece.node] != kUnknown) {
+    return words_[word_of_node_[piece.node]];
+  }
   Known word;
   const auto lines = index_.entry_lines(piece.node);
   word.pinyin = lines.empty() ? std::string() : std::string(pinyin_of(index_, lines.front()));
   const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
   const std::vector<std::string_view> syllables = syllables_of(word.pinyin);
+  word.word_class = word_class_of(index_, piece);
   word.by_character = !syllables.empty() && syllables.size() == characters.size();
   if (word.by_character) {
     for (std::size_t k = 0; k < characters.size(); ++k) {
@@ -83,48 +86,61 @@ const TextReading::Known& TextReading::known(const TextPiece& piece, std::string
       const CharacterRules* rules =
           model_ == nullptr ? nullptr : model_->character(characters[k].code_point);
       word.rules.push_back(rules);
+      word.citations.push_back(citation_reading(syllables[k], rules));
       word.has_rules = word.has_rules || rules != nullptr;
     }
   }
-  // A word list that grows without end would cost more than it saves.
-  constexpr std::size_t kMostKnown = 200000;
-  if (words_.size() >= kMostKnown) words_.clear();
-  return words_.emplace(piece.node, std::move(word)).first->second;
+  if (piece.node < word_of_node_.size()) {
+    word_of_node_[piece.node] = static_cast<std::uint32_t>(words_.size());
+  }
+  words_.push_back(std::move(word));
+  return words_.back();
 }
 
-void TextReading::read_word(ReadWord& word, std::string_view text,
-                            const std::vector<TextPiece>& pieces, std::size_t piece) {
-  const TextPiece& found = pieces[piece];
-  if (found.kind != PieceKind::word) {
+void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t piece,
+                            const Known* known_word) {
+  const TextPiece& found = pieces_[piece];
+  if (known_word == nullptr) {
     // A character the dictionary lacks may still be one the model knows.
     const DecodedUtf8 decoded = decode_utf8(text.substr(found.begin, found.end - found.begin));
     if (model_ == nullptr || decoded.length != found.end - found.begin) return;
     const CharacterRules* rules = model_->character(decoded.code_point);
     if (rules == nullptr) return;
-    word.pinyin = decide_reading(
-        *rules, context_of(index_, text, pieces, piece, found.begin, {}, false, rules));
+    ReadingContext context =
+        context_of(index_, text, pieces_, piece, found.begin, {}, false, rules);
+    context.classes = &classes_;
+    word.pinyin = decide_reading(*rules, context);
     return;
   }
   word.entries = index_.entry_lines(found.node);
   if (word.entries.empty()) return;
   word.chosen = word.entries.front();
-  const Known& known_word = known(found, text);
-  word.pinyin = known_word.pinyin;
-  if (!known_word.by_character || !known_word.has_rules) return;
+  word.pinyin = known_word->pinyin;
+  if (!known_word->by_character || !known_word->has_rules) return;
 
   // The model's reading of each character it knows.
-  const std::size_t count = known_word.syllables.size();
-  std::vector<std::optional<std::string>> decided(count);
+  const std::size_t count = known_word->syllables.size();
+  decided_.resize(count);
+  is_decided_.assign(count, 0);
   bool agreed = true;
   std::size_t at = found.begin;
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t character = at;
     at += character_length(text, at);
-    const CharacterRules* rules = known_word.rules[k];
+    const CharacterRules* rules = known_word->rules[k];
     if (rules == nullptr) continue;
-    decided[k] = decide_reading(*rules, context_of(index_, text, pieces, piece, character,
-                                                   known_word.syllables[k], count > 1, rules));
-    agreed = agreed && citation_reading(known_word.syllables[k], rules) == *decided[k];
+    is_decided_[k] = 1;
+    if (!rules->unanimous.empty() &&
+        (count == 1 || known_word->citations[k] == rules->unanimous)) {
+      // Read so wherever it stands: no need to look at the context.
+      decided_[k] = rules->unanimous;
+    } else {
+      const ReadingContext context{&index_,    &classes_, text,
+                                   &pieces_,   piece,     character,
+                                   known_word->citations[k], known_word->syllables[k], count > 1};
+      decided_[k] = decide_reading(*rules, context);
+    }
+    agreed = agreed && known_word->citations[k] == decided_[k];
   }
   if (agreed) return;
   // The first entry, in everyday order, that agrees with every reading the model decided.
@@ -133,7 +149,8 @@ void TextReading::read_word(ReadWord& word, std::string_view text,
     if (own.size() != count) continue;
     bool agrees = true;
     for (std::size_t k = 0; k < count && agrees; ++k) {
-      agrees = !decided[k] || citation_reading(own[k], known_word.rules[k]) == *decided[k];
+      agrees = is_decided_[k] == 0 ||
+               citation_reading(own[k], known_word->rules[k]) == decided_[k];
     }
     if (agrees) {
       word.chosen = line;
@@ -146,18 +163,32 @@ void TextReading::read_word(ReadWord& word, std::string_view text,
     if (k > 0) word.pinyin += ' ';
     // The entry's own syllable (with its neutral tone) where it says what the model says.
     const std::string_view own = k < syllables.size() ? syllables[k] : std::string_view();
-    const bool overruled =
-        decided[k] && citation_reading(own, known_word.rules[k]) != *decided[k];
-    word.pinyin += overruled ? *decided[k] : std::string(own);
+    const bool overruled = is_decided_[k] != 0 &&
+                           citation_reading(own, known_word->rules[k]) != decided_[k];
+    word.pinyin += overruled ? decided_[k] : std::string(own);
   }
 }
 
 std::vector<ReadWord> TextReading::read(std::string_view text) {
-  const std::vector<TextPiece> pieces = split_text(index_, text);
-  std::vector<ReadWord> words(pieces.size());
-  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-    words[piece].piece = pieces[piece];
-    if (is_chinese_piece(pieces[piece].kind)) read_word(words[piece], text, pieces, piece);
+  // A text of many distinct words would otherwise hold on to every one: memory stays bounded.
+  constexpr std::size_t kMostKnown = 100000;
+  if (words_.size() > kMostKnown) {
+    words_.clear();
+    std::fill(word_of_node_.begin(), word_of_node_.end(), kUnknown);
+  }
+  splitter_.split(text, pieces_);
+  // The classes of the words, which the model reads for the words beside a character.
+  classes_.assign(pieces_.size(), "x");
+  known_.assign(pieces_.size(), nullptr);
+  for (std::size_t piece = 0; piece < pieces_.size(); ++piece) {
+    if (pieces_[piece].kind != PieceKind::word) continue;
+    known_[piece] = &known(pieces_[piece], text);
+    classes_[piece] = known_[piece]->word_class;
+  }
+  std::vector<ReadWord> words(pieces_.size());
+  for (std::size_t piece = 0; piece < pieces_.size(); ++piece) {
+    words[piece].piece = pieces_[piece];
+    if (is_chinese_piece(pieces_[piece].kind)) read_word(words[piece], text, piece, known_[piece]);
   }
   return words;
 }

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dictionary/reading_model.h"
@@ -51,19 +51,30 @@ class TextReading {
   // What the reader keeps of a word once it has met it.
   struct Known {
     std::string pinyin;                        // the everyday entry's reading
+    std::string_view word_class;               // its part of speech, in the word file
     std::vector<std::string> syllables;        // one per character (when by_character)
+    std::vector<std::string> citations;        // each syllable in the model's convention
     std::vector<const CharacterRules*> rules;  // the model's rules for each character, or null
     bool by_character = false;                 // the reading goes character by character
     bool has_rules = false;                    // the model knows one of its characters
   };
 
   const Known& known(const TextPiece& piece, std::string_view text);
-  void read_word(ReadWord& word, std::string_view text, const std::vector<TextPiece>& pieces,
-                 std::size_t piece);
+  void read_word(ReadWord& word, std::string_view text, std::size_t piece, const Known* known_word);
 
   const WordIndex& index_;
   const ReadingModel* model_;
-  std::unordered_map<WordIndex::Node, Known> words_;
+  TextSplitter splitter_;
+  // The words met so far, and where each node's word is among them (kUnknown where none).
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+  std::deque<Known> words_;  // a deque: what it holds stays where it is while it grows
+  std::vector<std::uint32_t> word_of_node_;
+  // The working memory of one text, kept for the next.
+  std::vector<TextPiece> pieces_;
+  std::vector<std::string_view> classes_;        // each piece's class
+  std::vector<const Known*> known_;              // each word piece's entry in words_
+  std::vector<std::string> decided_;             // the model's reading of each character
+  std::vector<char> is_decided_;
 };
 
 // The words of `text` and their readings, with a TextReading of its own.

@@ -1,5 +1,6 @@
 #include "dictionary/text_split.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "dictionary/word_text.h"
@@ -8,13 +9,7 @@
 namespace ravelin {
 namespace {
 
-enum class CharacterClass { chinese, other, blank, invalid };
-
-struct Character {
-  std::size_t begin;  // byte offset
-  char32_t code_point;
-  CharacterClass kind;
-};
+enum CharacterClass { kChinese, kOther, kBlank, kInvalid };
 
 constexpr bool is_blank(char32_t c) {
   return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x1680 ||
@@ -22,84 +17,95 @@ constexpr bool is_blank(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-std::vector<Character> characters_of(std::string_view text) {
-  std::vector<Character> characters;
-  characters.reserve(text.size() / 2 + 1);
+}  // namespace
+
+void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) {
+  pieces.clear();
+  characters_.clear();
   for (std::size_t at = 0; at < text.size();) {
-    const DecodedUtf8 decoded = decode_utf8(text.substr(at));
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      characters_.push_back({at, byte, is_blank(byte) ? kBlank : kOther});
+      ++at;
+      continue;
+    }
+    // Most of a Chinese text is three-byte characters: those are decoded here, the rest (and
+    // anything malformed) by the full decoder.
+    if ((byte & 0xF0) == 0xE0 && at + 2 < text.size() &&
+        (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80) {
+      const char32_t c = ((byte & 0x0FU) << 12) |
+                         ((static_cast<unsigned char>(text[at + 1]) & 0x3FU) << 6) |
+                         (static_cast<unsigned char>(text[at + 2]) & 0x3FU);
+      if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+        characters_.push_back(
+            {at, c, is_chinese_code_point(c) ? kChinese : is_blank(c) ? kBlank : kOther});
+        at += 3;
+        continue;
+      }
+    }
+    const DecodedUtf8 decoded = decode_utf8(text.substr(at, 4));
     if (decoded.length == 0) {
-      characters.push_back({at, kNotUtf8, CharacterClass::invalid});
+      characters_.push_back({at, kNotUtf8, kInvalid});
       ++at;
       continue;
     }
     const char32_t c = decoded.code_point;
-    const CharacterClass kind = is_chinese_code_point(c) ? CharacterClass::chinese
-                                : is_blank(c)            ? CharacterClass::blank
-                                                         : CharacterClass::other;
-    characters.push_back({at, c, kind});
+    characters_.push_back({at, c, is_chinese_code_point(c) ? kChinese : is_blank(c) ? kBlank : kOther});
     at += decoded.length;
   }
-  return characters;
-}
-
-// The best way found so far to take the text up to a character.
-struct Step {
-  double score = -std::numeric_limits<double>::infinity();
-  std::size_t from = 0;  // where the last piece starts
-  PieceKind kind = PieceKind::other;
-  WordIndex::Node node = WordIndex::kRoot;
-};
-
-}  // namespace
-
-std::vector<TextPiece> split_text(const WordIndex& index, std::string_view text) {
-  const std::vector<Character> characters = characters_of(text);
-  const std::size_t count = characters.size();
-  std::vector<Step> best(count + 1);
-  best[0].score = 0;
-  const double unknown = index.unknown_log_probability();
-  const auto offer = [&best](std::size_t from, std::size_t to, double score, PieceKind kind,
-                             WordIndex::Node node) {
-    const double total = best[from].score + score;
-    if (total > best[to].score) best[to] = {total, from, kind, node};
+  const std::size_t count = characters_.size();
+  best_.assign(count + 1, Step{-std::numeric_limits<double>::infinity(), 0, PieceKind::other,
+                               WordIndex::kRoot});
+  best_[0].score = 0;
+  const double unknown = index_.unknown_log_probability();
+  const auto offer = [this](std::size_t from, std::size_t to, double score, PieceKind kind,
+                            WordIndex::Node node) {
+    const double total = best_[from].score + score;
+    if (total > best_[to].score) best_[to] = {total, from, kind, node};
   };
   // The end of the run of one class that goes on at each character, found once from the right.
-  std::vector<std::size_t> run_end(count + 1, count);
+  run_end_.assign(count + 1, count);
   for (std::size_t i = count; i-- > 0;) {
-    run_end[i] = i + 1 < count && characters[i + 1].kind == characters[i].kind ? run_end[i + 1]
-                                                                                 : i + 1;
+    run_end_[i] = i + 1 < count && characters_[i + 1].kind == characters_[i].kind ? run_end_[i + 1]
+                                                                                   : i + 1;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    const CharacterClass kind = characters[i].kind;
-    if (kind == CharacterClass::invalid) {
-      offer(i, run_end[i], 0, PieceKind::invalid, WordIndex::kRoot);
+    const int kind = characters_[i].kind;
+    if (kind == kInvalid) {
+      offer(i, run_end_[i], 0, PieceKind::invalid, WordIndex::kRoot);
       continue;
     }
-    if (kind == CharacterClass::blank) {
-      offer(i, run_end[i], 0, PieceKind::blank, WordIndex::kRoot);
-    } else if (kind == CharacterClass::chinese) {
+    if (kind == kBlank) {
+      offer(i, run_end_[i], 0, PieceKind::blank, WordIndex::kRoot);
+    } else if (kind == kChinese) {
       offer(i, i + 1, unknown, PieceKind::unknown, WordIndex::kRoot);
     } else {
       // The rest of a run as one piece; one character alone costs as much, so a run is cut only
       // where a word begins inside it.
-      offer(i, run_end[i], unknown, PieceKind::other, WordIndex::kRoot);
+      offer(i, run_end_[i], unknown, PieceKind::other, WordIndex::kRoot);
       offer(i, i + 1, unknown, PieceKind::other, WordIndex::kRoot);
     }
     WordIndex::Node node = WordIndex::kRoot;
-    for (std::size_t j = i; j < count && characters[j].kind != CharacterClass::invalid; ++j) {
-      const std::optional<WordIndex::Node> next = index.child(node, characters[j].code_point);
+    for (std::size_t j = i; j < count && characters_[j].kind != kInvalid; ++j) {
+      const std::optional<WordIndex::Node> next = index_.child(node, characters_[j].code_point);
       if (!next) break;
       node = *next;
-      if (index.is_word(node)) offer(i, j + 1, index.log_probability(node), PieceKind::word, node);
+      if (index_.is_word(node)) offer(i, j + 1, index_.log_probability(node), PieceKind::word, node);
     }
   }
-  std::vector<TextPiece> pieces;
-  for (std::size_t end = count; end > 0; end = best[end].from) {
-    const Step& step = best[end];
-    const std::size_t end_byte = end == count ? text.size() : characters[end].begin;
-    pieces.push_back({characters[step.from].begin, end_byte, step.kind, step.node});
+  for (std::size_t end = count; end > 0; end = best_[end].from) {
+    const Step& step = best_[end];
+    const std::size_t end_byte = end == count ? text.size() : characters_[end].begin;
+    pieces.push_back({characters_[step.from].begin, end_byte, step.kind, step.node});
   }
-  return {pieces.rbegin(), pieces.rend()};
+  std::reverse(pieces.begin(), pieces.end());
+}
+
+std::vector<TextPiece> split_text(const WordIndex& index, std::string_view text) {
+  std::vector<TextPiece> pieces;
+  TextSplitter(index).split(text, pieces);
+  return pieces;
 }
 
 }  // namespace ravelin

@@ -30,6 +30,31 @@ struct TextPiece {
 // 研究生命 is 研究 生命, not 研究生 命.
 std::vector<TextPiece> split_text(const WordIndex& index, std::string_view text);
 
+// The same, for many texts in a row: it keeps its working memory from one text to the next.
+class TextSplitter {
+ public:
+  explicit TextSplitter(const WordIndex& index) : index_(index) {}
+  // The pieces of `text` into `pieces` (emptied first).
+  void split(std::string_view text, std::vector<TextPiece>& pieces);
+
+ private:
+  struct Character {
+    std::size_t begin;  // byte offset
+    char32_t code_point;
+    int kind;
+  };
+  struct Step {
+    double score;
+    std::size_t from;  // where the last piece starts
+    PieceKind kind;
+    WordIndex::Node node;
+  };
+  const WordIndex& index_;
+  std::vector<Character> characters_;
+  std::vector<Step> best_;
+  std::vector<std::size_t> run_end_;
+};
+
 // Whether a piece of this kind is Chinese, and so has (or lacks) a reading.
 constexpr bool is_chinese_piece(PieceKind kind) {
   return kind == PieceKind::word || kind == PieceKind::unknown;

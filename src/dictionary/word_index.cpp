@@ -329,6 +329,8 @@ std::span<const std::uint32_t> WordIndex::entry_lines(Node node) const {
   return {layout.lines + record.first_entry, record.entry_count};
 }
 
+std::size_t WordIndex::node_count() const { return layout_->header->node_count; }
+
 double WordIndex::log_probability(Node node) const {
   if (node >= layout_->header->node_count) return unknown_log_probability();
   return layout_->nodes[node].log_probability;

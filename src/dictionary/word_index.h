@@ -62,6 +62,9 @@ class WordIndex {
   std::string_view line_at(std::uint32_t offset) const;
   std::string_view word_file() const { return word_file_; }
 
+  // How many nodes the trie has: every node is below this number.
+  std::size_t node_count() const;
+
   // Whether the index came from a file made before (false: built at open).
   bool prebuilt() const { return prebuilt_; }
 
