@@ -18,7 +18,13 @@ int main(int argc, char** argv) {
     std::cerr << "make_word_index: " << words.error() << "\n";
     return 1;
   }
-  const std::string index = ravelin::WordIndex::build_file(words.bytes(), words.modified());
+  std::string problem;
+  const std::string index =
+      ravelin::WordIndex::build_file(words.bytes(), words.modified(), &problem);
+  if (!problem.empty()) {
+    std::cerr << "make_word_index: " << argv[1] << ": " << problem << "\n";
+    return 1;
+  }
   const std::string error = ravelin::write_file_atomically(argv[2], index);
   if (!error.empty()) {
     std::cerr << "make_word_index: " << error << "\n";

@@ -133,6 +133,10 @@ const WordIndex* WordSource::index(AnswerOutput& out) {
   if (words == nullptr) return nullptr;
   const WordIndex* found = words->index();
   if (found == nullptr) out.message(words->index_error());
+  if (found != nullptr && !found->problem().empty() && !index_problem_told_) {
+    index_problem_told_ = true;
+    out.message(words->path() + ": " + found->problem());
+  }
   return found;
 }
 

@@ -66,6 +66,7 @@ class WordSource {
   std::optional<WordDictionary> dictionary_;
   std::unique_ptr<ReadingModel> model_;
   bool model_tried_ = false;
+  bool index_problem_told_ = false;
 };
 
 // What a word given on the command line asks for.

@@ -82,6 +82,7 @@ class WordDictionary {
   // index_error() saying why.
   const WordIndex* index() const;
   const std::string& index_error() const { return index_error_; }
+  const std::string& path() const { return path_; }
 
  private:
   WordFile file_;

@@ -35,7 +35,7 @@ std::uint64_t frequency_of(std::string_view digits) {
 }
 
 std::optional<EntryView> parse_entry(std::string_view line) {
-  if (line.empty() || line.front() == '#') return std::nullopt;
+  if (line.empty() || line.front() == '#' || line.size() > kLongestEntryLine) return std::nullopt;
   if (line.back() == '\r') line.remove_suffix(1);
   std::string_view rest = line;
   const std::optional<std::string_view> simplified = next_field(rest);

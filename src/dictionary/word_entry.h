@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,9 +45,14 @@ inline bool has_headword(const EntryView& entry, std::string_view word) {
 // The entry on one line of the word file (without its line end): six fields separated by tabs,
 // SIMPLIFIED TRADITIONAL PINYIN FREQUENCY CLASS DEFINITIONS, or five without the CLASS (a word
 // file of an earlier format). Nothing for a header line (one starting with "#"), an empty line or
-// a line without its fields. A frequency that is not a number counts as unknown; a class "-" is
-// none.
+// a line without its fields, and for a line longer than kLongestEntryLine: every reader of the
+// file skips such a line alike, whether it streams the file or maps it. A frequency that is not a
+// number counts as unknown; a class "-" is none.
 std::optional<EntryView> parse_entry(std::string_view line);
+
+// The longest line that is an entry. The longest real entry is a few kilobytes; a longer line is
+// damage, and skipping it keeps memory bounded for the readers that hold a line whole.
+inline constexpr std::size_t kLongestEntryLine = std::size_t{1} << 20;
 
 // A frequency field's value: 0 when it is not a number, the largest value when it is too large.
 std::uint64_t frequency_of(std::string_view digits);

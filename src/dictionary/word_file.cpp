@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dictionary/word_entry.h"
 #include "platform/input_file.h"
 
 namespace ravelin {
@@ -61,26 +62,51 @@ std::string_view WordFileBlocks::next() {
     }
     const auto count = static_cast<std::size_t>(got);
     at_end_ = count == 0;
-    const std::size_t searched = filled_;
+    std::size_t searched = filled_;
     filled_ += count;
     offset_ += count;
+    if (skipping_ && !drop_skipped_line()) continue;
+    searched = std::min(searched, filled_);
     // Whole lines only, unless the file ends without a line end.
-    const void* line_end = count == 0 ? nullptr : std::memchr(bytes_.get() + searched, '\n', count);
+    const void* line_end = std::memchr(bytes_.get() + searched, '\n', filled_ - searched);
     if (line_end != nullptr) {
       const char* last = bytes_.get() + filled_;
       while (*(last - 1) != '\n') --last;
       given_ = static_cast<std::size_t>(last - bytes_.get());
       return {bytes_.get(), given_};
     }
+    // The buffer holds one unfinished line: past the longest entry it is no entry, and the
+    // rest of it is read and dropped.
+    if (filled_ > kLongestEntryLine) {
+      filled_ = 0;
+      skipping_ = true;
+    }
   }
+  if (skipping_) filled_ = 0;
   given_ = filled_;
   return {bytes_.get(), given_};
 }
 
-// A line longer than a block grows the buffer; nothing else does.
+// Drops the bytes held up to the end of the line being skipped; false while it has not ended.
+bool WordFileBlocks::drop_skipped_line() {
+  const void* line_end = std::memchr(bytes_.get(), '\n', filled_);
+  if (line_end == nullptr) {
+    filled_ = 0;
+    return false;
+  }
+  const std::size_t dropped =
+      static_cast<std::size_t>(static_cast<const char*>(line_end) - bytes_.get()) + 1;
+  std::memmove(bytes_.get(), bytes_.get() + dropped, filled_ - dropped);
+  filled_ -= dropped;
+  skipping_ = false;
+  return true;
+}
+
+// A line longer than a block grows the buffer, twice as large each time, up to the longest
+// entry; nothing else does.
 void WordFileBlocks::make_room() {
   if (capacity_ - filled_ >= block_size_ / 2) return;
-  const std::size_t larger = filled_ + block_size_;
+  const std::size_t larger = std::max(filled_ + block_size_, 2 * capacity_);
   auto bytes = std::make_unique_for_overwrite<char[]>(larger);
   std::memcpy(bytes.get(), bytes_.get(), filled_);
   bytes_ = std::move(bytes);

@@ -8,8 +8,8 @@
 namespace ravelin {
 
 // A data file read from its start in large blocks of whole lines, for one pass per query:
-// the memory is one block (more only for a line longer than a block) whatever the file's
-// size. Only regular files are data files.
+// the memory is one block (more only for a line longer than a block, up to the longest entry
+// line; longer lines are skipped) whatever the file's size. Only regular files are data files.
 class WordFile {
  public:
   explicit WordFile(const std::string& path);
@@ -49,6 +49,7 @@ class WordFileBlocks {
 
  private:
   void make_room();
+  bool drop_skipped_line();
 
   int descriptor_;
   std::size_t block_size_;
@@ -58,6 +59,7 @@ class WordFileBlocks {
   std::size_t given_ = 0;   // bytes of `filled_` handed out by the last call
   std::size_t offset_ = 0;  // where the next read starts in the file
   bool at_end_ = false;
+  bool skipping_ = false;  // inside a line too long to be an entry, dropping its bytes
   std::string error_;
 };
 

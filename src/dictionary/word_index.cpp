@@ -149,8 +149,8 @@ class TrieBuilder {
       lines.push_back(entries_[at].second);
     }
     for (std::size_t node = 0; node < nodes.size(); ++node) {
-      nodes[node].log_probability = static_cast<float>(
-          std::log(static_cast<double>(nodes_[node].frequency) + 1) - log_total);
+      nodes[node].log_probability =
+          static_cast<float>(std::log(static_cast<double>(nodes_[node].frequency) + 1) - log_total);
     }
     std::vector<EdgeRecord> edges(capacity, EdgeRecord{kNoNode, 0, 0});
     for (const auto& [key, child] : edges_) {
@@ -193,7 +193,8 @@ struct WordIndex::Layout {
 
 WordIndex::~WordIndex() = default;
 
-std::string WordIndex::build_file(std::string_view word_file, FileTime modified) {
+std::string WordIndex::build_file(std::string_view word_file, FileTime modified,
+                                  std::string* problem) {
   // Offsets are 32 bits: a word file of 4 GiB or more gets an index of its first 4 GiB.
   word_file = word_file.substr(0, std::numeric_limits<std::uint32_t>::max());
   const std::optional<std::uint64_t> stated_sum = header_frequency_sum(word_file);
@@ -211,7 +212,18 @@ std::string WordIndex::build_file(std::string_view word_file, FileTime modified)
     }
     start = end + 1;
   }
-  const double total = static_cast<double>(stated_sum.value_or(sum));
+  // A stated sum below the sum of the frequencies would make every word likelier than its
+  // characters alone, and a text would be split into characters.
+  std::uint64_t total_frequency = stated_sum.value_or(sum);
+  if (total_frequency < sum) {
+    if (problem != nullptr) {
+      *problem = "its frequency_sum=" + std::to_string(total_frequency) +
+                 " is less than the sum of its frequencies, " + std::to_string(sum) +
+                 ", which is used instead";
+    }
+    total_frequency = sum;
+  }
+  const double total = static_cast<double>(total_frequency);
   return trie.layout(word_file, modified, std::log(std::max(total, 1.0)));
 }
 
@@ -272,7 +284,7 @@ std::unique_ptr<WordIndex> WordIndex::open(const std::string& path, std::string&
     index->prebuilt_ = true;
     return index;
   }
-  const std::string bytes = build_file(index->word_file_, modified);
+  const std::string bytes = build_file(index->word_file_, modified, &index->problem_);
   index->built_.resize((bytes.size() + 7) / 8);
   std::memcpy(index->built_.data(), bytes.data(), bytes.size());
   index->attach({reinterpret_cast<const char*>(index->built_.data()), bytes.size()});
@@ -329,7 +341,9 @@ std::span<const std::uint32_t> WordIndex::entry_lines(Node node) const {
   return {layout.lines + record.first_entry, record.entry_count};
 }
 
-std::size_t WordIndex::node_count() const { return layout_->header->node_count; }
+std::size_t WordIndex::node_count() const {
+  return layout_->header->node_count;
+}
 
 double WordIndex::log_probability(Node node) const {
   if (node >= layout_->header->node_count) return unknown_log_probability();

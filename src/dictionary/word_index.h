@@ -36,8 +36,10 @@ class WordIndex {
   // The index of the word file's bytes, built now (for tests and the index tool).
   static std::unique_ptr<WordIndex> of_text(std::string text);
 
-  // The bytes of an index file for the word file `word_file`, changed at `modified`.
-  static std::string build_file(std::string_view word_file, FileTime modified);
+  // The bytes of an index file for the word file `word_file`, changed at `modified`. What is
+  // wrong with the word file's header, if anything, goes to `problem`.
+  static std::string build_file(std::string_view word_file, FileTime modified,
+                                std::string* problem = nullptr);
 
   WordIndex(const WordIndex&) = delete;
   WordIndex& operator=(const WordIndex&) = delete;
@@ -67,6 +69,8 @@ class WordIndex {
 
   // Whether the index came from a file made before (false: built at open).
   bool prebuilt() const { return prebuilt_; }
+  // What is wrong with the word file's header (built at open only); empty when nothing is.
+  const std::string& problem() const { return problem_; }
 
  private:
   struct Layout;
@@ -78,6 +82,7 @@ class WordIndex {
   std::string_view word_file_;
   MappedFile index_mapping_;
   std::vector<std::uint64_t> built_;  // an index built at open, 8-byte aligned
+  std::string problem_;
   std::unique_ptr<Layout> layout_;
   bool prebuilt_ = false;
 };

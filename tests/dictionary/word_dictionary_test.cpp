@@ -124,6 +124,31 @@ TEST(WordFile, FindsEntriesAcrossBlocks) {
   EXPECT_EQ(dictionary.find_english("china", 0).total, lines - 1);
 }
 
+// A line longer than any entry is read and dropped, not held: the blocks stay bounded, the
+// entries after it are found, and so is a last line cut off inside it.
+TEST(WordFile, SkipsALineTooLongToBeAnEntry) {
+  const std::string line = "中国\t中國\tZhong1 guo2\t30000\tChina\n";
+  for (const std::string& tail : {line, std::string(3 * kLongestEntryLine, 'y')}) {
+    const std::string content =
+        line + "长\t長\tchang2\t10\t" + std::string(3 * kLongestEntryLine, 'x') + "\n" + tail;
+    const std::string path = scratch_file("long_line.txt", content);
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    WordFileBlocks blocks(descriptor);
+    std::string joined;
+    for (std::string_view block = blocks.next(); !block.empty(); block = blocks.next()) {
+      EXPECT_LE(block.size(), kLongestEntryLine + 2 * WordFileBlocks::kBlockSize);
+      joined += block;
+    }
+    ::close(descriptor);
+    EXPECT_EQ(joined, tail == line ? line + line : line);
+
+    const WordDictionary dictionary(path);
+    EXPECT_EQ(dictionary.find_pinyin(parse_pinyin("chang"), 0).total, 0U);
+    EXPECT_EQ(dictionary.find_headword("中国", 0).total, tail == line ? 2U : 1U);
+  }
+}
+
 struct QueryCase {
   const char* query;
   std::vector<std::string> entries;  // in rank order

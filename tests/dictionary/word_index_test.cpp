@@ -67,9 +67,9 @@ TEST(WordIndex, MapsAMatchingIndexFileAndRebuildsAStaleOrBrokenOne) {
   {
     const MappedFile mapped(words);
     ASSERT_TRUE(mapped.is_open()) << mapped.error();
-    ASSERT_EQ(write_file_atomically(index_path,
-                                    WordIndex::build_file(mapped.bytes(), mapped.modified())),
-              "");
+    ASSERT_EQ(
+        write_file_atomically(index_path, WordIndex::build_file(mapped.bytes(), mapped.modified())),
+        "");
   }
   std::string error;
   auto index = WordIndex::open(words, error);
@@ -98,6 +98,34 @@ TEST(WordIndex, AWordFileThatCannotBeReadIsNamed) {
   std::string error;
   EXPECT_FALSE(WordIndex::open("/nonexistent/cedict-words.txt", error));
   EXPECT_NE(error.find("/nonexistent/cedict-words.txt"), std::string::npos) << error;
+}
+
+// A header sum below the sum of the frequencies would make every word likelier than its
+// characters: the real sum counts, and the file is said to be wrong.
+TEST(WordIndex, AStatedFrequencySumTooSmallIsReplacedAndReported) {
+  std::string text = fixture_text();
+  const std::size_t header = text.find("#! frequency_sum=");
+  ASSERT_NE(header, std::string::npos);
+  text.replace(header, text.find('\n', header) - header, "#! frequency_sum=0");
+  std::string problem;
+  WordIndex::build_file(text, {}, &problem);
+  EXPECT_NE(problem.find("frequency_sum=0 is less than the sum of its frequencies"),
+            std::string::npos)
+      << problem;
+  const auto index = WordIndex::of_text(text);
+  EXPECT_LT(index->log_probability(*index->find("的")), 0.0);
+
+  problem.clear();
+  WordIndex::build_file(fixture_text(), {}, &problem);
+  EXPECT_EQ(problem, "");
+}
+
+// Every reader skips a line too long to be an entry, the index too.
+TEST(WordIndex, SkipsALineTooLongToBeAnEntry) {
+  const std::string long_line = "长\t長\tchang2\t10\t" + std::string(kLongestEntryLine, 'x') + "\n";
+  const auto index = WordIndex::of_text(long_line + fixture_text());
+  EXPECT_FALSE(index->find("长"));
+  EXPECT_EQ(entries_of(*index, "中国"), std::vector<std::string>{"中国 Zhong1 guo2"});
 }
 
 TEST(WordIndex, ToleratesFilesWithoutEntries) {
