@@ -78,8 +78,10 @@ WordEntry entry_at(const WordIndex& index, std::uint32_t line) {
 
 // A text read word by word: a plain line per word (a Chinese word with the entry and reading that
 // fit, any other piece as it is; blanks are no words), or one JSON object for the whole text.
+// Among several questions each plain line starts with its own word, not the whole text: a long
+// text named on each of its lines would make the answer grow with the square of its length.
 int answer_read(const WordIndex& index, const std::vector<ReadWord>& words, std::string_view text,
-                const Lines& lines, const AnswerOptions& options) {
+                const Lines& lines, const AnswerOptions& options, AnswerOutput& out) {
   const bool any = std::any_of(words.begin(), words.end(),
                                [](const ReadWord& word) { return word.has_entry(); });
   if (!any) return lines.nothing_found();
@@ -98,16 +100,17 @@ int answer_read(const WordIndex& index, const std::vector<ReadWord>& words, std:
   for (const ReadWord& word : words) {
     if (word.piece.kind == PieceKind::blank) continue;
     const std::string_view piece = text.substr(word.piece.begin, word.piece.end - word.piece.begin);
+    const Lines piece_lines(piece, options, out);
     if (!word.has_entry()) {
-      lines.plain(word.pinyin.empty()
-                      ? shown(piece, options.on_terminal)
-                      : shown(piece, options.on_terminal) + "  " +
-                            painted(marked_reading(word.pinyin), kReadingColor, options.colored));
+      piece_lines.plain(word.pinyin.empty() ? shown(piece, options.on_terminal)
+                                            : shown(piece, options.on_terminal) + "  " +
+                                                  painted(marked_reading(word.pinyin),
+                                                          kReadingColor, options.colored));
       continue;
     }
     WordEntry entry = entry_at(index, word.chosen);
     entry.pinyin = word.pinyin;
-    lines.plain(entry_line(entry, options.colored, options.on_terminal));
+    piece_lines.plain(entry_line(entry, options.colored, options.on_terminal));
   }
   return kExitFound;
 }
@@ -203,7 +206,7 @@ int answer_chinese(WordSource& source, std::string_view text, const AnswerOption
     lines.entries(matches);
     return kExitFound;
   }
-  return answer_read(*index, read_text(*index, source.model(), text), text, lines, options);
+  return answer_read(*index, read_text(*index, source.model(), text), text, lines, options, out);
 }
 
 int answer_definition(WordSource& source, std::string_view word, const AnswerOptions& options,
@@ -223,7 +226,7 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
   if (entries.total == 0 && containing.total == 0) {
     const WordIndex* index = source.index(out);
     if (index == nullptr) return kExitTrouble;
-    return answer_read(*index, read_text(*index, source.model(), word), word, lines, options);
+    return answer_read(*index, read_text(*index, source.model(), word), word, lines, options, out);
   }
   lines.entries(entries);
   if (containing.total > 0) {

@@ -51,6 +51,23 @@ TEST_F(WordAnswers, TextThatIsNoEntryIsReadWordByWord) {
                                "中文  Zhōng wén  Chinese language"}));
 }
 
+// Among several questions a text's words each start with their own word, so a long text is not
+// repeated on each of its lines.
+TEST_F(WordAnswers, ATextsWordsAreLabelledWithThemselves) {
+  WordSource words = source();
+  options_.labelled = true;
+  EXPECT_EQ(answer_chinese(words, "我学习", options_, out_), kExitFound);
+  EXPECT_EQ(out_.lines,
+            (Lines{"我\t我  wǒ  I; me; my", "学习\t学习 (學習)  xué xí  to learn; to study"}));
+  out_.lines.clear();
+  std::string long_text;
+  for (int i = 0; i < 500; ++i) long_text += "我喜欢学习中文";
+  EXPECT_EQ(answer_chinese(words, long_text, options_, out_), kExitFound);
+  std::size_t written = 0;
+  for (const std::string& line : out_.lines) written += line.size();
+  EXPECT_LT(written, 40 * long_text.size());
+}
+
 TEST_F(WordAnswers, TheLimitEndsWithHowManyMore) {
   WordSource words = source();
   options_.limit = 1;

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kUtf8},
                    "ravelin: '^[' is not a Chinese character\r\n",
                    1},
-        OnTerminal{"chinese_label", {"ba3", "中国\x1b[2J"}, {kUtf8}, "中国^[[2J\t", 0},
+        OnTerminal{"chinese_label", {"ba3", "中国\x1b[2J"}, {kUtf8}, "^[[2J\t^[[2J", 0},
         OnTerminal{"encoding_warning",
                    {"ba3"},
                    {"RAVELIN_ENCODING=\x1b]0;PWNED\x07"},
