@@ -251,4 +251,28 @@ PipeRun run_with_arguments(const std::vector<std::string>& arguments, const std:
   return run;
 }
 
+PipeRun run_with_files(int input_fd, int output_fd, const std::vector<std::string>& settings) {
+  PipeRun run;
+  char errors_path[] = "/tmp/ravelin-errors-XXXXXX";
+  const int errors_fd = mkstemp(errors_path);
+  if (errors_fd < 0) return run;
+  unlink(errors_path);
+  const std::vector<std::string> environment = pinned_environment(settings);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(input_fd, STDIN_FILENO);
+    dup2(output_fd, STDOUT_FILENO);
+    dup2(errors_fd, STDERR_FILENO);
+    exec_program(environment);
+  }
+  run.status = wait_status(pid, 60000);
+  lseek(errors_fd, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t count = 0; (count = read(errors_fd, buffer, sizeof buffer)) > 0;) {
+    run.errors.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(errors_fd);
+  return run;
+}
+
 }  // namespace ravelin::testing
