@@ -52,6 +52,7 @@ class Session {
     if (queue.empty()) {
       summary_.next_due = next_due(database_);
       write_nothing_due();
+      console_.flush();
       return summary_;
     }
     console_.write_line("Review: " + std::to_string(queue.size()) +
