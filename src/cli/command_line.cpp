@@ -216,9 +216,15 @@ class Writer : public AnswerOutput {
   std::string first_line() {
     capturing_ = false;
     std::string line = captured_.substr(0, captured_.find('\n'));
-    for (std::size_t escape = line.find('\x1b'); escape != std::string::npos;
-         escape = line.find('\x1b', escape)) {
-      line.erase(escape, line.find('m', escape) + 1 - escape);
+    // The colours go (ESC [ digits and semicolons m); any other ESC stays as the answer had it.
+    for (std::size_t at = line.find('\x1b'); at != std::string::npos; at = line.find('\x1b', at)) {
+      const std::size_t end = line.find_first_not_of("0123456789;", at + 2);
+      if (at + 1 < line.size() && line[at + 1] == '[' && end != std::string::npos &&
+          line[end] == 'm') {
+        line.erase(at, end + 1 - at);
+      } else {
+        ++at;
+      }
     }
     return line;
   }

@@ -293,6 +293,10 @@ OpenResult Database::open(const std::string& path, bool create) {
     return result;
   }
   sqlite3_extended_result_codes(connection.db, 0);
+  // The last connection to close would copy the log into the file and sync it: a look-up would
+  // pay a disk flush for its history. The log is copied when it grows instead (SQLite's
+  // automatic checkpoint), and a killed process leaves it to the next one, as always.
+  sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
 
   // What the file is, before anything is written to it.

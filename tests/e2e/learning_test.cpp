@@ -101,7 +101,7 @@ TEST_F(Learner, SaveFileReportsLinesItCannotUse) {
 }
 
 TEST_F(Learner, HistoryOnAndOff) {
-  run({"zhongguo"});
+  run({"--color=always", "zhongguo"});  // kept without its colours
   run({"-e", "library"});
   run({"--no-history", "好"});
   run({"ba"}, "", {"RAVELIN_HISTORY=off"});
