@@ -14,6 +14,7 @@
 #include <pty.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -94,6 +95,11 @@ int wait_status(pid_t pid, int timeout_ms) {
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings) {
   std::vector<std::string> environment = {"LANG=C", "LC_ALL=C", "TERM=xterm", "PATH=/usr/bin:/bin",
                                           "HOME=/tmp"};
+  // Look-ups keep no history unless a test asks for the learning database.
+  const bool learning = std::any_of(settings.begin(), settings.end(), [](const std::string& s) {
+    return s.starts_with("RAVELIN_DB=") || s.starts_with("RAVELIN_HISTORY=");
+  });
+  if (!learning) environment.push_back("RAVELIN_HISTORY=off");
   environment.insert(environment.end(), settings.begin(), settings.end());
   return environment;
 }
