@@ -422,7 +422,6 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
     Json fields;
     fields["word"] = word;
     fields["key"] = key;
-    fields["file"] = file;
     head = json_head(fields, writer.gbk());
   } else if (labelled) {
     head = shown(word, writer.on_terminal()) + "\t";
@@ -481,7 +480,6 @@ int list_all(const CommandLine& command, Writer& writer) {
   if (command.json) {
     Json fields;
     fields["all"] = true;
-    fields["file"] = kTonelessFile;
     head = json_head(fields, writer.gbk());
   }
   ListingOutput output(writer, command.json, head);
