@@ -15,6 +15,7 @@
 
 #include "cli/character_info.h"
 #include "cli/entry_format.h"
+#include "cli/prompt.h"
 #include "cli/safe_text.h"
 #include "cli/text_reader.h"
 #include "cli/word_answers.h"
@@ -124,8 +125,10 @@ std::string missing_file_message(const LookupOutcome& outcome) {
 // words as typed. To a pipe or a file the bytes go as they are.
 class Writer : public AnswerOutput {
  public:
-  explicit Writer(TerminalEncoding encoding)
+  // `streams`, when given, takes the bytes instead of standard output and standard error.
+  explicit Writer(TerminalEncoding encoding, AnswerStreams* streams = nullptr)
       : encoding_(encoding),
+        streams_(streams),
         on_terminal_(terminal::is_terminal(STDOUT_FILENO)),
         messages_on_terminal_(terminal::is_terminal(STDERR_FILENO)) {}
 
@@ -181,6 +184,10 @@ class Writer : public AnswerOutput {
     const std::string shown =
         messages_on_terminal_ ? printable_on_terminal(utf8) : std::string(utf8);
     const std::string bytes = gbk() ? utf8_to_gbk(shown) : shown;
+    if (streams_ != nullptr) {
+      streams_->error(bytes + "\n");
+      return;
+    }
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fputc('\n', stderr);
   }
@@ -201,6 +208,11 @@ class Writer : public AnswerOutput {
 
   void send() {
     if (output_.empty()) return;
+    if (streams_ != nullptr) {
+      streams_->output(output_);
+      output_.clear();
+      return;
+    }
     if (!pipe_closed_ && std::fwrite(output_.data(), 1, output_.size(), stdout) != output_.size() &&
         errno == EPIPE) {
       pipe_closed_ = true;
@@ -209,6 +221,7 @@ class Writer : public AnswerOutput {
   }
 
   TerminalEncoding encoding_;
+  AnswerStreams* streams_;
   bool on_terminal_;
   bool messages_on_terminal_;
   bool json_ = false;
@@ -481,9 +494,8 @@ AnswerOptions answer_options(const CommandLine& command, const Writer& writer) {
 }
 
 // -d, -i and -e: each word (for -e all of them) to the word dictionary.
-int answer_query(const CommandLine& command, Writer& writer) {
+int answer_query(const CommandLine& command, WordSource& source, Writer& writer) {
   const AnswerOptions options = answer_options(command, writer);
-  WordSource source(DataFolders::standard());
   if (command.query == Query::english) {
     // Each word that is no text is named, and the phrase is then not looked up.
     const auto not_text =
@@ -511,10 +523,9 @@ int answer_query(const CommandLine& command, Writer& writer) {
   return status;
 }
 
-int look_up_words(const CommandLine& command, Writer& writer) {
+int look_up_words(const CommandLine& command, WordSource& source, Writer& writer) {
   int status = kExitFound;
   const AnswerOptions options = answer_options(command, writer);
-  WordSource source(DataFolders::standard());
   for (const std::string& word : command.words) {
     if (!is_text(word, writer)) {
       status = std::max(status, kExitNotFound);
@@ -545,7 +556,7 @@ int look_up_words(const CommandLine& command, Writer& writer) {
 }
 
 // --read and --vocab: the words are files.
-int read_files(const CommandLine& command, Writer& writer) {
+int read_files(const CommandLine& command, WordSource& source, Writer& writer) {
   ReaderOptions options;
   options.layout = command.query == Query::vocabulary ? ReaderLayout::vocabulary
                    : command.inline_text              ? ReaderLayout::inline_text
@@ -560,11 +571,11 @@ int read_files(const CommandLine& command, Writer& writer) {
   options.width = command.width;
   if (options.width == 0 && writer.on_terminal()) options.width = terminal_columns(STDOUT_FILENO);
   if (options.width == 0) options.width = kPipeWidth;
-  WordSource source(DataFolders::standard());
+  if (command.text_given) return read_text(joined(command.words, " "), options, source, writer);
   return read_texts(command.words, options, source, writer);
 }
 
-int answer(const CommandLine& command, Writer& writer) {
+int answer(const CommandLine& command, WordSource& source, Writer& writer) {
   if (!command.error.empty()) {
     writer.message(command.error);
     writer.error_line(kUsage);
@@ -583,10 +594,10 @@ int answer(const CommandLine& command, Writer& writer) {
   writer.set_json(command.json);
   if (command.all) return list_all(command, writer);
   if (command.query == Query::read || command.query == Query::vocabulary) {
-    return read_files(command, writer);
+    return read_files(command, source, writer);
   }
-  return command.query == Query::look_up ? look_up_words(command, writer)
-                                         : answer_query(command, writer);
+  return command.query == Query::look_up ? look_up_words(command, source, writer)
+                                         : answer_query(command, source, writer);
 }
 
 }  // namespace
@@ -650,8 +661,8 @@ std::optional<std::string_view> option_value(const std::vector<std::string>& arg
 
 // Whether `argument` is the option `name`, alone or with "=VALUE".
 bool is_option(std::string_view argument, std::string_view name) {
-  return argument == name ||
-         (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=');
+  return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
+                              argument[name.size()] == '=');
 }
 
 bool read_color(std::string_view when, ColorChoice& color) {
@@ -669,6 +680,13 @@ bool read_color(std::string_view when, ColorChoice& color) {
 
 // What is wrong with a command line whose options were all known; empty when nothing is.
 std::string usage_error(const CommandLine& command) {
+  // Lines typed at the prompt are parsed as command lines are; the prompt takes only what
+  // applies to every line.
+  if (command.prompt && (!command.words.empty() || command.query != Query::look_up || command.all ||
+                         command.json || command.limit_given)) {
+    return "--prompt takes no words and no query option: type them at the prompt";
+  }
+  if (command.prompt) return "";
   if (command.all && command.query != Query::look_up) {
     return "--all and " + std::string(query_option(command.query)) + " do not go together";
   }
@@ -684,13 +702,20 @@ std::string usage_error(const CommandLine& command) {
   if ((command.sort_by_count || command.hsk_above != 0) && command.query != Query::vocabulary) {
     return "--sort and --hsk-above go with --vocab";
   }
-  if (command.all && reads) return "--all and " + std::string(query_option(command.query)) +
-                                   " do not go together";
+  if (command.all && reads)
+    return "--all and " + std::string(query_option(command.query)) + " do not go together";
   if (!command.all && !reads && command.words.empty()) return "no word to look up";
   return "";
 }
 
 }  // namespace
+
+int answer_command(const CommandLine& command, WordSource& source, AnswerStreams& streams) {
+  Writer writer(encoding_from_environment().encoding, &streams);
+  const int status = answer(command, source, writer);
+  writer.finish();
+  return status;
+}
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine command;
@@ -729,6 +754,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       choose(Query::read);
     } else if (argument == "--vocab") {
       choose(Query::vocabulary);
+    } else if (argument == "-p" || argument == "--prompt") {
+      command.prompt = true;
+    } else if (argument == "--no-pager") {
+      command.no_pager = true;
     } else if (argument == "--inline") {
       command.inline_text = true;
     } else if (is_option(argument, "--width")) {
@@ -806,7 +835,12 @@ int run_command_line(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     words.push_back(encoding.encoding == TerminalEncoding::gbk ? gbk_to_utf8(argument) : argument);
   }
-  const int status = answer(parse_command_line(words), writer);
+  const CommandLine command = parse_command_line(words);
+  if (command.prompt && command.error.empty() && !command.help && !command.version) {
+    return run_prompt(command);
+  }
+  WordSource source(DataFolders::standard());
+  const int status = answer(command, source, writer);
   if (!writer.finish()) {
     if (!writer.pipe_closed()) writer.message("cannot write the output");
     return kExitTrouble;

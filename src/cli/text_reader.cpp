@@ -48,8 +48,9 @@ class MarkedReadings {
 
 // Where a word surely ends: after a blank or a punctuation mark.
 bool is_break(char32_t c) {
-  return c == ' ' || c == '\t' || (c < 0x80 && c > 0x20 && !(c >= '0' && c <= '9') &&
-                                   !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) ||
+  return c == ' ' || c == '\t' ||
+         (c < 0x80 && c > 0x20 && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') &&
+          !(c >= 'a' && c <= 'z')) ||
          (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
          (c >= 0xFF1A && c <= 0xFF20);
 }
@@ -126,6 +127,14 @@ class Reader {
     return true;
   }
 
+  // Reads text handed over whole (a line pasted at the prompt).
+  bool read_whole_text(std::string text) {
+    if (!take_lines(text)) return false;
+    if (!text.empty() && !line(text, true)) return false;
+    out_.flush();
+    return true;
+  }
+
   void finish() {
     if (options_.layout == ReaderLayout::vocabulary) write_vocabulary();
   }
@@ -193,7 +202,8 @@ class Reader {
       }
     };
     for (const ReadWord& word : words) {
-      const std::string_view piece = text.substr(word.piece.begin, word.piece.end - word.piece.begin);
+      const std::string_view piece =
+          text.substr(word.piece.begin, word.piece.end - word.piece.begin);
       if (word.pinyin.empty() || word.piece.kind == PieceKind::blank) {
         append_text(piece);
         continue;
@@ -322,8 +332,7 @@ class Reader {
       const std::optional<EntryView> entry = parse_entry(index->line_at(word->second.entry));
       const int level = entry ? source_.hsk_level(entry->simplified) : 0;
       if (options_.hsk_above > 0 && level > 0 && level <= options_.hsk_above) continue;
-      const std::string definition =
-          entry ? first_definition(entry->definitions) : std::string();
+      const std::string definition = entry ? first_definition(entry->definitions) : std::string();
       if (options_.json) {
         Json object;
         object["word"] = word->first;
@@ -352,7 +361,7 @@ class Reader {
   WordSource& source_;
   AnswerOutput& out_;
   MarkedReadings marked_;
-  std::string line_;  // the line being written, kept for its memory
+  std::string line_;                    // the line being written, kept for its memory
   std::optional<TextReading> reading_;  // kept from line to line: it remembers the words it met
   std::size_t line_number_ = 1;
   bool dictionary_failed_ = false;
@@ -361,7 +370,9 @@ class Reader {
 
 }  // namespace
 
-std::string hsk_name(int level) { return level >= 7 ? "7-9" : std::to_string(level); }
+std::string hsk_name(int level) {
+  return level >= 7 ? "7-9" : std::to_string(level);
+}
 
 int read_texts(const std::vector<std::string>& files, const ReaderOptions& options,
                WordSource& source, AnswerOutput& out) {
@@ -387,6 +398,14 @@ int read_texts(const std::vector<std::string>& files, const ReaderOptions& optio
   }
   reader.finish();
   return status;
+}
+
+int read_text(std::string_view text, const ReaderOptions& options, WordSource& source,
+              AnswerOutput& out) {
+  Reader reader(options, source, out);
+  if (!reader.read_whole_text(std::string(text))) return kExitTrouble;
+  reader.finish();
+  return kExitFound;
 }
 
 }  // namespace ravelin
