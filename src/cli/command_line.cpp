@@ -661,8 +661,8 @@ std::optional<std::string_view> option_value(const std::vector<std::string>& arg
 
 // Whether `argument` is the option `name`, alone or with "=VALUE".
 bool is_option(std::string_view argument, std::string_view name) {
-  return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
-                              argument[name.size()] == '=');
+  return argument == name ||
+         (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=');
 }
 
 bool read_color(std::string_view when, ColorChoice& color) {
@@ -702,8 +702,8 @@ std::string usage_error(const CommandLine& command) {
   if ((command.sort_by_count || command.hsk_above != 0) && command.query != Query::vocabulary) {
     return "--sort and --hsk-above go with --vocab";
   }
-  if (command.all && reads)
-    return "--all and " + std::string(query_option(command.query)) + " do not go together";
+  if (command.all && reads) return "--all and " + std::string(query_option(command.query)) +
+                                   " do not go together";
   if (!command.all && !reads && command.words.empty()) return "no word to look up";
   return "";
 }

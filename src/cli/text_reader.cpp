@@ -48,9 +48,8 @@ class MarkedReadings {
 
 // Where a word surely ends: after a blank or a punctuation mark.
 bool is_break(char32_t c) {
-  return c == ' ' || c == '\t' ||
-         (c < 0x80 && c > 0x20 && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') &&
-          !(c >= 'a' && c <= 'z')) ||
+  return c == ' ' || c == '\t' || (c < 0x80 && c > 0x20 && !(c >= '0' && c <= '9') &&
+                                   !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) ||
          (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
          (c >= 0xFF1A && c <= 0xFF20);
 }
@@ -202,8 +201,7 @@ class Reader {
       }
     };
     for (const ReadWord& word : words) {
-      const std::string_view piece =
-          text.substr(word.piece.begin, word.piece.end - word.piece.begin);
+      const std::string_view piece = text.substr(word.piece.begin, word.piece.end - word.piece.begin);
       if (word.pinyin.empty() || word.piece.kind == PieceKind::blank) {
         append_text(piece);
         continue;
@@ -332,7 +330,8 @@ class Reader {
       const std::optional<EntryView> entry = parse_entry(index->line_at(word->second.entry));
       const int level = entry ? source_.hsk_level(entry->simplified) : 0;
       if (options_.hsk_above > 0 && level > 0 && level <= options_.hsk_above) continue;
-      const std::string definition = entry ? first_definition(entry->definitions) : std::string();
+      const std::string definition =
+          entry ? first_definition(entry->definitions) : std::string();
       if (options_.json) {
         Json object;
         object["word"] = word->first;
@@ -361,7 +360,7 @@ class Reader {
   WordSource& source_;
   AnswerOutput& out_;
   MarkedReadings marked_;
-  std::string line_;                    // the line being written, kept for its memory
+  std::string line_;  // the line being written, kept for its memory
   std::optional<TextReading> reading_;  // kept from line to line: it remembers the words it met
   std::size_t line_number_ = 1;
   bool dictionary_failed_ = false;
@@ -370,9 +369,7 @@ class Reader {
 
 }  // namespace
 
-std::string hsk_name(int level) {
-  return level >= 7 ? "7-9" : std::to_string(level);
-}
+std::string hsk_name(int level) { return level >= 7 ? "7-9" : std::to_string(level); }
 
 int read_texts(const std::vector<std::string>& files, const ReaderOptions& options,
                WordSource& source, AnswerOutput& out) {
