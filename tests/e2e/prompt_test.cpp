@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,9 +32,17 @@ class PromptTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(state_); }
 
   std::vector<std::string> settings(std::vector<std::string> more = {}) const {
-    std::vector<std::string> all = {kDataDir, "LC_ALL=C.UTF-8", "RAVELIN_ENCODING=utf-8",
-                                    "XDG_STATE_HOME=" + state_, "NO_COLOR=1"};
-    all.insert(all.end(), more.begin(), more.end());
+    std::vector<std::string> all = std::move(more);
+    // A setting given replaces the test's own of the same name.
+    for (std::string own :
+         {kDataDir, std::string("LC_ALL=C.UTF-8"), std::string("RAVELIN_ENCODING=utf-8"),
+          "XDG_STATE_HOME=" + state_, std::string("NO_COLOR=1")}) {
+      const std::string name = own.substr(0, own.find('=') + 1);
+      if (std::none_of(all.begin(), all.end(),
+                       [&name](const std::string& given) { return given.starts_with(name); })) {
+        all.push_back(own);
+      }
+    }
     return all;
   }
   std::string history_file() const { return state_ + "/ravelin/prompt_history"; }
@@ -258,6 +267,18 @@ TEST_F(PromptTest, PipedSessionAnswersAsTheCommandLine) {
   EXPECT_EQ(piped.output, expected);
   EXPECT_EQ(piped.errors, "ravelin: unknown command :bogus (:help lists the commands)\n");
   EXPECT_FALSE(std::filesystem::exists(history_file()));
+}
+
+// On a GBK terminal the lines come in code page 936 and the answers go out in it, as for
+// arguments: 中国 is D6 D0 B9 FA.
+TEST_F(PromptTest, PipedGbkSession) {
+  const std::vector<std::string> gbk = settings({"RAVELIN_ENCODING=gbk"});
+  const PipeRun piped = run_with_arguments({"-p"}, "\xD6\xD0\xB9\xFA\r\nhao\n", gbk);
+  ASSERT_TRUE(exited_well(piped.status)) << piped.errors;
+  const std::string expected = run_with_arguments({"\xD6\xD0\xB9\xFA"}, "", gbk).output +
+                               run_with_arguments({"hao"}, "", gbk).output;
+  EXPECT_EQ(piped.output, expected);
+  EXPECT_NE(piped.output.find("\xD6\xD0\xB9\xFA"), std::string::npos);
 }
 
 }  // namespace
