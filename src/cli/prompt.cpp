@@ -122,7 +122,7 @@ class Prompt {
   Completions& completions() {
     if (!completions_) {
       // Without the word file there is nothing to complete but the options.
-      Writerless quiet;
+      SilentOutput quiet;
       completions_.emplace(source_.dictionary(quiet));
     }
     return *completions_;
@@ -213,7 +213,7 @@ class Prompt {
   }
 
   // Messages of the word source met while completing are not shown: Tab only finds nothing.
-  class Writerless : public AnswerOutput {
+  class SilentOutput : public AnswerOutput {
    public:
     void line(std::string_view) override {}
     void part_of_line(std::string_view) override {}

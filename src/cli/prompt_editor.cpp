@@ -2,6 +2,8 @@
 
 #include <histedit.h>
 #include <langinfo.h>
+#include <signal.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ struct LineEditor::State {
   bool gbk = false;
   Completer completer;
   std::string prompt;
+  struct sigaction previous_interrupt {};
 
   // Tab pressed again on the line it left: the second lists the choices, the third and later
   // put each choice in turn in place of the word.
@@ -235,9 +238,16 @@ LineEditor::LineEditor(const char* program, bool gbk, const std::vector<std::str
   el_set(editor, EL_BIND, "\033[1;5C", "em-next-word", nullptr);
   // ~/.editrc, as every libedit program reads it.
   el_source(editor, nullptr);
+  // Ctrl-C gives up the line being typed, and never ends the session: one pressed while an
+  // answer is written is forgotten at the next line.
+  struct sigaction catch_interrupt {};
+  catch_interrupt.sa_handler = on_interrupt;
+  sigemptyset(&catch_interrupt.sa_mask);
+  sigaction(SIGINT, &catch_interrupt, &state.previous_interrupt);
 }
 
 LineEditor::~LineEditor() {
+  sigaction(SIGINT, &state_->previous_interrupt, nullptr);
   el_end(state_->editor);
   history_end(state_->history);
 }
@@ -246,24 +256,14 @@ LineEditor::Result LineEditor::read_line(std::string_view prompt, std::string& l
   State& state = *state_;
   state.prompt = std::string(prompt);
   state.presses = 0;
-  struct sigaction catch_interrupt {};
-  catch_interrupt.sa_handler = on_interrupt;
-  sigemptyset(&catch_interrupt.sa_mask);
-  struct sigaction previous {};
-  sigaction(SIGINT, &catch_interrupt, &previous);
   interrupted = 0;
   int count = 0;
   const char* read = el_gets(state.editor, &count);
-  const int read_error = errno;
-  sigaction(SIGINT, &previous, nullptr);
   if (interrupted != 0) {
     interrupted = 0;
     return Result::interrupted;
   }
-  if (read == nullptr || count <= 0) {
-    (void)read_error;
-    return Result::end;
-  }
+  if (read == nullptr || count <= 0) return Result::end;
   std::string_view bytes(read, static_cast<std::size_t>(count));
   while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.remove_suffix(1);
   line = state.from_terminal(bytes);

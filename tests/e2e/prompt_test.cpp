@@ -224,6 +224,23 @@ TEST_F(PromptTest, SignalsLeaveTheTerminalAsItWas) {
   }
 }
 
+TEST_F(PromptTest, CtrlZSuspendsAndFgGoesOn) {
+  TerminalProgram program(settings(), Output::terminal_under_a_shell, {"-p"});
+  ASSERT_TRUE(at_prompt(program));
+  program.type("zhong");
+  ASSERT_TRUE(program.wait_for("zhong"));
+  program.type("\x1a");
+  ASSERT_TRUE(program.wait_for(kStoppedLine)) << program.output();
+  EXPECT_TRUE(program.terminal_is_cooked());
+  program.type("fg\n");
+  for (int tries = 0; tries < 1000 && program.terminal_is_cooked(); ++tries) usleep(5000);
+  program.type("guo\r");  // the line typed before goes on
+  ASSERT_TRUE(program.wait_for("China")) << program.output();
+  ASSERT_TRUE(at_prompt(program));
+  program.type("\x04");
+  EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
 TEST_F(PromptTest, ResizeRedrawsTheLine) {
   TerminalProgram program(settings(), {"-p"});
   ASSERT_TRUE(at_prompt(program));
