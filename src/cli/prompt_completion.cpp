@@ -106,12 +106,17 @@ void Completions::make_english_table() {
   english_made_ = true;
   if (dictionary_ == nullptr) return;
   std::unordered_map<std::string, std::uint64_t> weights;
+  weights.reserve(1 << 16);
   std::string word;
+  std::vector<std::string> seen;  // the words of one entry: it counts once for each
   dictionary_->each_entry([&](const EntryView& entry) {
-    std::unordered_set<std::string> seen;  // an entry counts once for each of its words
-    int brackets = 0;                      // [pinyin] and {notes} hold no English
+    seen.clear();
+    int brackets = 0;  // [pinyin] and {notes} hold no English
     const auto end_word = [&] {
-      if (word.size() >= 2 && seen.insert(word).second) weights[word] += entry.frequency + 1;
+      if (word.size() >= 2 && std::find(seen.begin(), seen.end(), word) == seen.end()) {
+        weights[word] += entry.frequency + 1;
+        seen.push_back(word);
+      }
       word.clear();
     };
     for (const char c : entry.definitions) {
