@@ -89,6 +89,24 @@ TEST_F(PromptTest, LeftArrowInsideChinese) {
       << program.output();
 }
 
+// The same on a GBK terminal, where the locale says GBK: made for the test with localedef
+// (skipped where the system cannot make it). 中 人 国 are D6D0 C8CB B9FA in code page 936.
+TEST_F(PromptTest, LeftArrowInsideChineseOnGbk) {
+  const std::string locales = state_ + "/locales";
+  const std::string make = "localedef -i zh_CN -f GBK " + locales + "/zh_CN.GBK >/dev/null 2>&1";
+  if (std::system(("mkdir -p " + locales + " && " + make).c_str()) != 0) {
+    GTEST_SKIP() << "localedef cannot make zh_CN.GBK here";
+  }
+  TerminalProgram program(
+      settings({"LC_ALL=zh_CN.GBK", "LOCPATH=" + locales, "RAVELIN_ENCODING=gbk"}), {"-p"});
+  ASSERT_TRUE(at_prompt(program));
+  program.type("\xD6\xD0\xC8\xCB");
+  program.type("\x1b[D");
+  program.type("\xB9\xFA\r");
+  ASSERT_TRUE(program.wait_for("\xD6\xD0\xB9\xFA\xC8\xCB (\xD6\xD0\x87\xF8\xC8\xCB)"))
+      << program.output();
+}
+
 TEST_F(PromptTest, UpRecallsThePreviousLine) {
   TerminalProgram program(settings(), {"-p"});
   ASSERT_TRUE(at_prompt(program));
