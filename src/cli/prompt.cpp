@@ -134,7 +134,11 @@ class Prompt {
     if (first == std::string::npos) return true;
     if (editor_) {
       editor_->remember(line);
-      append_history(history_path_, line);
+      // Said once: the session goes on without keeping its lines.
+      if (!history_path_.empty() && !append_history(history_path_, line) && !history_failed_) {
+        history_failed_ = true;
+        message("cannot write the history file " + history_path_);
+      }
     }
     const std::string_view typed = std::string_view(line).substr(first);
     if (typed.front() == ':') return command(typed);
@@ -226,6 +230,7 @@ class Prompt {
   bool gbk_;
   bool on_terminal_;
   bool quit_ = false;
+  bool history_failed_ = false;
   WordSource source_;
   std::string history_path_;
   std::optional<LineEditor> editor_;

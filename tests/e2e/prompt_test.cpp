@@ -171,6 +171,22 @@ TEST_F(PromptTest, NoHistoryWrittenWhenOff) {
   EXPECT_FALSE(std::filesystem::exists(state_ + "/ravelin"));
 }
 
+TEST_F(PromptTest, HistoryThatCannotBeWrittenIsNamedOnce) {
+  std::ofstream(state_ + "/ravelin") << "a file where the folder should be";
+  TerminalProgram program(settings(), {"-p"});
+  ASSERT_TRUE(at_prompt(program));
+  program.type("zhongguo\r");
+  ASSERT_TRUE(program.wait_for("ravelin: cannot write the history file " + history_file()));
+  ASSERT_TRUE(program.wait_for("China"));
+  ASSERT_TRUE(at_prompt(program));
+  program.type("hao\r");
+  ASSERT_TRUE(program.wait_for("好"));
+  ASSERT_TRUE(at_prompt(program));
+  program.type(":q\r");
+  ASSERT_TRUE(exited_well(program.wait_for_exit()));
+  EXPECT_EQ(program.output().find("cannot write"), program.output().rfind("cannot write"));
+}
+
 TEST_F(PromptTest, TabCompletesPinyin) {
   TerminalProgram program(settings(), {"-p"});
   ASSERT_TRUE(at_prompt(program));
