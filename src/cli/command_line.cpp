@@ -16,6 +16,7 @@
 #include "cli/character_info.h"
 #include "cli/entry_format.h"
 #include "cli/learning_commands.h"
+#include "cli/prompt.h"
 #include "cli/safe_text.h"
 #include "cli/text_reader.h"
 #include "cli/word_answers.h"
@@ -47,6 +48,9 @@ constexpr std::string_view kHelp =
     "       ravelin [OPTION...] -i CHARACTER...  everything about each character\n"
     "       ravelin [OPTION...] -e ENGLISH...    Chinese words for the English words\n"
     "       ravelin [--json] --all         list every character and exit\n"
+    "       ravelin -p [--no-pager]        a prompt that answers each line typed as these\n"
+    "                                      arguments, with line editing, history and Tab\n"
+    "                                      completion\n"
     "\n"
     "A WORD is looked up by its kind:\n"
     "- one syllable of pinyin, without a tone (ba), with the tone as a digit (ba1) or as a mark\n"
@@ -78,6 +82,12 @@ constexpr std::string_view kHelp =
     "                 set), always or never; --color alone is always\n"
     "  --all          every character of the dictionary, in its order\n"
     "  --json         one JSON object per line instead of the plain lines\n"
+    "  -p, --prompt   the prompt, ravelin> : a line is read as these arguments (-d 好,\n"
+    "                 -e library, --read TEXT) and answered at once; Up and Ctrl-R recall\n"
+    "                 lines kept in $XDG_STATE_HOME/ravelin/prompt_history, Tab completes\n"
+    "                 pinyin to words (zhongg: 中国 中共 ...) and English after -e; :help, :quit\n"
+    "  --no-pager     at the prompt, write an answer taller than the window out instead of\n"
+    "                 sending it through $PAGER (less -R)\n"
     "  -h, --help     this help\n"
     "  -V, --version  the version\n"
     "\n"
@@ -138,8 +148,10 @@ std::string missing_file_message(const LookupOutcome& outcome) {
 // words as typed. To a pipe or a file the bytes go as they are.
 class Writer : public AnswerOutput {
  public:
-  explicit Writer(TerminalEncoding encoding)
+  // `streams`, when given, takes the bytes instead of standard output and standard error.
+  explicit Writer(TerminalEncoding encoding, AnswerStreams* streams = nullptr)
       : encoding_(encoding),
+        streams_(streams),
         on_terminal_(terminal::is_terminal(STDOUT_FILENO)),
         messages_on_terminal_(terminal::is_terminal(STDERR_FILENO)) {}
 
@@ -196,6 +208,10 @@ class Writer : public AnswerOutput {
     const std::string shown =
         messages_on_terminal_ ? printable_on_terminal(utf8) : std::string(utf8);
     const std::string bytes = gbk() ? utf8_to_gbk(shown) : shown;
+    if (streams_ != nullptr) {
+      streams_->error(bytes + "\n");
+      return;
+    }
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fputc('\n', stderr);
   }
@@ -246,6 +262,11 @@ class Writer : public AnswerOutput {
 
   void send() {
     if (output_.empty()) return;
+    if (streams_ != nullptr) {
+      streams_->output(output_);
+      output_.clear();
+      return;
+    }
     if (!pipe_closed_ && std::fwrite(output_.data(), 1, output_.size(), stdout) != output_.size() &&
         errno == EPIPE) {
       pipe_closed_ = true;
@@ -254,6 +275,7 @@ class Writer : public AnswerOutput {
   }
 
   TerminalEncoding encoding_;
+  AnswerStreams* streams_;
   bool on_terminal_;
   bool messages_on_terminal_;
   bool json_ = false;
@@ -526,9 +548,9 @@ AnswerOptions answer_options(const CommandLine& command, const Writer& writer) {
 }
 
 // -d, -i and -e: each word (for -e all of them) to the word dictionary.
-int answer_query(const CommandLine& command, Writer& writer, LookupHistory& history) {
+int answer_query(const CommandLine& command, WordSource& source, Writer& writer,
+                 LookupHistory& history) {
   const AnswerOptions options = answer_options(command, writer);
-  WordSource source(DataFolders::standard());
   if (command.query == Query::english) {
     // Each word that is no text is named, and the phrase is then not looked up.
     const auto not_text =
@@ -561,10 +583,10 @@ int answer_query(const CommandLine& command, Writer& writer, LookupHistory& hist
   return status;
 }
 
-int look_up_words(const CommandLine& command, Writer& writer, LookupHistory& history) {
+int look_up_words(const CommandLine& command, WordSource& source, Writer& writer,
+                  LookupHistory& history) {
   int status = kExitFound;
   const AnswerOptions options = answer_options(command, writer);
-  WordSource source(DataFolders::standard());
   for (const std::string& word : command.words) {
     if (!is_text(word, writer)) {
       status = std::max(status, kExitNotFound);
@@ -597,7 +619,7 @@ int look_up_words(const CommandLine& command, Writer& writer, LookupHistory& his
 }
 
 // --read and --vocab: the words are files.
-int read_files(const CommandLine& command, Writer& writer) {
+int read_files(const CommandLine& command, WordSource& source, Writer& writer) {
   ReaderOptions options;
   options.layout = command.query == Query::vocabulary ? ReaderLayout::vocabulary
                    : command.inline_text              ? ReaderLayout::inline_text
@@ -612,11 +634,11 @@ int read_files(const CommandLine& command, Writer& writer) {
   options.width = command.width;
   if (options.width == 0 && writer.on_terminal()) options.width = terminal_columns(STDOUT_FILENO);
   if (options.width == 0) options.width = kPipeWidth;
-  WordSource source(DataFolders::standard());
+  if (command.text_given) return read_text(joined(command.words, " "), options, source, writer);
   return read_texts(command.words, options, source, writer);
 }
 
-int answer(const CommandLine& command, Writer& writer) {
+int answer(const CommandLine& command, WordSource& source, Writer& writer) {
   if (!command.error.empty()) {
     writer.message(command.error);
     writer.error_line(kUsage);
@@ -635,14 +657,15 @@ int answer(const CommandLine& command, Writer& writer) {
   writer.set_json(command.json);
   if (command.all) return list_all(command, writer);
   if (command.query == Query::read || command.query == Query::vocabulary) {
-    return read_files(command, writer);
+    return read_files(command, source, writer);
   }
   if (command.learning.command != Learning::none) {
     return run_learning(command, writer, writer.on_terminal());
   }
   LookupHistory history(command);
-  const int status = command.query == Query::look_up ? look_up_words(command, writer, history)
-                                                     : answer_query(command, writer, history);
+  const int status = command.query == Query::look_up
+                         ? look_up_words(command, source, writer, history)
+                         : answer_query(command, source, writer, history);
   history.record(writer);
   return status;
 }
@@ -730,6 +753,13 @@ std::string usage_error(const CommandLine& command) {
   if (command.learning.command != Learning::none || command.learning.new_given) {
     return learning_usage_error(command);
   }
+  // Lines typed at the prompt are parsed as command lines are; the prompt takes only what
+  // applies to every line.
+  if (command.prompt && (!command.words.empty() || command.query != Query::look_up || command.all ||
+                         command.json || command.limit_given)) {
+    return "--prompt takes no words and no query option: type them at the prompt";
+  }
+  if (command.prompt) return "";
   if (command.all && command.query != Query::look_up) {
     return "--all and " + std::string(query_option(command.query)) + " do not go together";
   }
@@ -752,6 +782,13 @@ std::string usage_error(const CommandLine& command) {
 }
 
 }  // namespace
+
+int answer_command(const CommandLine& command, WordSource& source, AnswerStreams& streams) {
+  Writer writer(encoding_from_environment().encoding, &streams);
+  const int status = answer(command, source, writer);
+  writer.finish();
+  return status;
+}
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine command;
@@ -791,6 +828,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (argument == "--vocab") {
       choose(Query::vocabulary);
     } else if (read_learning_option(arguments, i, command, command.error)) {
+    } else if (argument == "-p" || argument == "--prompt") {
+      command.prompt = true;
+    } else if (argument == "--no-pager") {
+      command.no_pager = true;
     } else if (argument == "--inline") {
       command.inline_text = true;
     } else if (is_option(argument, "--width")) {
@@ -868,7 +909,12 @@ int run_command_line(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     words.push_back(encoding.encoding == TerminalEncoding::gbk ? gbk_to_utf8(argument) : argument);
   }
-  const int status = answer(parse_command_line(words), writer);
+  const CommandLine command = parse_command_line(words);
+  if (command.prompt && command.error.empty() && !command.help && !command.version) {
+    return run_prompt(command);
+  }
+  WordSource source(DataFolders::standard());
+  const int status = answer(command, source, writer);
   if (!writer.finish()) {
     if (!writer.pipe_closed()) writer.message("cannot write the output");
     return kExitTrouble;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Ravelin started with arguments: one-shot lookups that answer and exit, for scripts and quick
@@ -61,6 +62,9 @@ struct CommandLine {
   int hsk_above = 0;                  // --vocab: only words above this HSK level (0: all)
   ColorChoice color = ColorChoice::automatic;
   LearningOptions learning;
+  bool prompt = false;      // -p: the prompt that answers typed lines
+  bool no_pager = false;    // the prompt writes a tall answer straight out
+  bool text_given = false;  // --read and --vocab at the prompt: the words are the text
   std::vector<std::string> words;
   std::string error;  // a usage error; the rest is then of no use
 };
@@ -72,6 +76,25 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments);
 // Whether the entries are coloured: always, never, or when standard output is a terminal and
 // NO_COLOR (`no_color`, null when unset) is unset or empty.
 bool use_color(ColorChoice choice, bool output_is_terminal, const char* no_color);
+
+// Where an answer's bytes go, in the terminal's encoding, in the order they are written: the
+// prompt holds an answer back to see whether it fits the window.
+class AnswerStreams {
+ public:
+  AnswerStreams() = default;
+  AnswerStreams(const AnswerStreams&) = delete;
+  AnswerStreams& operator=(const AnswerStreams&) = delete;
+  virtual ~AnswerStreams() = default;
+
+  virtual void output(std::string_view bytes) = 0;
+  virtual void error(std::string_view bytes) = 0;  // whole message lines
+};
+
+class WordSource;
+
+// Answers a parsed command line, as run_command_line does, with the word data of `source` (kept
+// from one command to the next) and the bytes going to `streams`; returns the exit status.
+int answer_command(const CommandLine& command, WordSource& source, AnswerStreams& streams);
 
 // Answers the arguments on standard output, in the terminal's encoding, with messages on
 // standard error; returns the exit status.

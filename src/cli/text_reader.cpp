@@ -126,6 +126,14 @@ class Reader {
     return true;
   }
 
+  // Reads text handed over whole (a line pasted at the prompt).
+  bool read_whole_text(std::string text) {
+    if (!take_lines(text)) return false;
+    if (!text.empty() && !line(text, true)) return false;
+    out_.flush();
+    return true;
+  }
+
   void finish() {
     if (options_.layout == ReaderLayout::vocabulary) write_vocabulary();
   }
@@ -387,6 +395,14 @@ int read_texts(const std::vector<std::string>& files, const ReaderOptions& optio
   }
   reader.finish();
   return status;
+}
+
+int read_text(std::string_view text, const ReaderOptions& options, WordSource& source,
+              AnswerOutput& out) {
+  Reader reader(options, source, out);
+  if (!reader.read_whole_text(std::string(text))) return kExitTrouble;
+  reader.finish();
+  return kExitFound;
 }
 
 }  // namespace ravelin

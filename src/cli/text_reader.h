@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/word_answers.h"
@@ -39,5 +40,9 @@ std::string hsk_name(int level);
 // read. Returns the exit status: 2 when a file or the dictionary could not be read.
 int read_texts(const std::vector<std::string>& files, const ReaderOptions& options,
                WordSource& source, AnswerOutput& out);
+
+// Reads `text` itself, already UTF-8, as read_texts reads a file.
+int read_text(std::string_view text, const ReaderOptions& options, WordSource& source,
+              AnswerOutput& out);
 
 }  // namespace ravelin

@@ -22,7 +22,7 @@ namespace {
 
 // What the terminal taken over is set to now. Written only outside the handlers (the mode
 // first, then the settings), read by them.
-enum Mode : int { kNotTaken, kAsFound, kQuiet, kKeys };
+enum Mode : int { kNotTaken, kAsFound, kQuiet, kKeys, kLent };
 volatile sig_atomic_t mode = kNotTaken;
 int taken_fd = -1;
 termios settings_found{};
@@ -120,7 +120,8 @@ void on_suspend(int /*signal_number*/) {
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(SIGTSTP);  // stops here until `fg`
   handle_suspend();
-  apply(mode);
+  // A terminal lent to a line editor is the editor's to set up again after `fg`.
+  if (mode != kLent) apply(mode);
   errno = saved_errno;
 }
 
@@ -254,6 +255,12 @@ LineMode::~LineMode() {
   switch_to(previous_);
 }
 
+LentMode::LentMode() : previous_(switch_to(kLent)) {}
+
+LentMode::~LentMode() {
+  switch_to(previous_);
+}
+
 void install_restore_handlers() {
   static bool installed = false;
   if (installed) return;
@@ -336,6 +343,60 @@ void run_shell() {
   }
   sigaction(SIGINT, &old_interrupt, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
+}
+
+bool run_pager(const std::string& command, std::string_view bytes) {
+  int to_pager[2];
+  if (pipe(to_pager) != 0) return false;
+  // As for the shell: the terminal as found, and Ctrl-C is the pager's. A pager that quits
+  // before reading everything closes the pipe, which must not end us.
+  const LineMode as_found;
+  struct sigaction old_interrupt {};
+  struct sigaction old_quit {};
+  struct sigaction old_pipe {};
+  ignore_signal(SIGINT, &old_interrupt);
+  ignore_signal(SIGQUIT, &old_quit);
+  ignore_signal(SIGPIPE, &old_pipe);
+  const pid_t child = fork();
+  if (child == 0) {
+    sigaction(SIGINT, &old_interrupt, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    sigaction(SIGPIPE, &old_pipe, nullptr);
+    reset_signals_for_child();
+    dup2(to_pager[0], STDIN_FILENO);
+    close(to_pager[0]);
+    close(to_pager[1]);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_pager[0]);
+  if (child > 0) write_all(to_pager[1], bytes);
+  close(to_pager[1]);
+  int status = 0;
+  if (child > 0) {
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &old_interrupt, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  // A shell that could not run the pager says 127; the answer is then written plainly.
+  return child > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+}
+
+bool on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  const std::string_view folders = path;
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string_view::npos) end = folders.size();
+    const std::string_view folder = folders.substr(start, end - start);
+    const std::string candidate = std::string(folder.empty() ? "." : folder) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 void open_in_browser(const std::string& url) {

@@ -57,6 +57,20 @@ class LineMode {
   int previous_;
 };
 
+// While it lives, the terminal taken over is lent to a line editor that sets its own modes: it
+// starts as it was found, a signal that ends the process still puts it back so, and after a stop
+// and `fg` it is left to the editor to set up again.
+class LentMode {
+ public:
+  LentMode();
+  ~LentMode();
+  LentMode(const LentMode&) = delete;
+  LentMode& operator=(const LentMode&) = delete;
+
+ private:
+  int previous_;
+};
+
 // Reads one key (inside a KeyMode); the terminal's end-of-file key counts as the end.
 int read_key(int fd);
 // Waits up to `milliseconds` for a key; a key that comes is consumed.
@@ -73,6 +87,13 @@ int write_all(int fd, std::string_view bytes);
 
 // Runs an interactive shell ($SHELL, else /bin/sh) in this terminal and waits for it.
 void run_shell();
+
+// Runs `command` through /bin/sh in this terminal, with `bytes` on its standard input, and waits
+// for it: a pager. False when it could not be started, so the caller writes the bytes itself.
+bool run_pager(const std::string& command, std::string_view bytes);
+
+// Whether an executable `name` is in a folder of $PATH.
+bool on_path(const std::string& name);
 
 // Hands the address to the desktop's opener in the background, output discarded; does
 // nothing visible where there is no opener.

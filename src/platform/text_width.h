@@ -17,5 +17,7 @@ std::size_t display_width(std::string_view utf8);
 
 // The columns of the terminal on `fd`, or 0 when it is none or does not say.
 std::size_t terminal_columns(int fd);
+// The rows of the terminal on `fd`, or 0 when it is none or does not say.
+std::size_t terminal_rows(int fd);
 
 }  // namespace ravelin

@@ -93,8 +93,15 @@ int wait_status(pid_t pid, int timeout_ms) {
 }  // namespace
 
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings) {
-  std::vector<std::string> environment = {"LANG=C", "LC_ALL=C", "TERM=xterm", "PATH=/usr/bin:/bin",
-                                          "HOME=/tmp"};
+  std::vector<std::string> environment;
+  for (std::string pinned :
+       {"LANG=C", "LC_ALL=C", "TERM=xterm", "PATH=/usr/bin:/bin", "HOME=/tmp"}) {
+    const std::string name = pinned.substr(0, pinned.find('=') + 1);
+    const bool replaced =
+        std::any_of(settings.begin(), settings.end(),
+                    [&name](const std::string& setting) { return setting.starts_with(name); });
+    if (!replaced) environment.push_back(pinned);
+  }
   // Look-ups keep no history unless a test asks for the learning database.
   const bool learning = std::any_of(settings.begin(), settings.end(), [](const std::string& s) {
     return s.starts_with("RAVELIN_DB=") || s.starts_with("RAVELIN_HISTORY=");
@@ -107,7 +114,10 @@ std::vector<std::string> pinned_environment(const std::vector<std::string>& sett
 TerminalProgram::TerminalProgram(const std::vector<std::string>& settings, Output output,
                                  const std::vector<std::string>& arguments,
                                  const std::vector<int>& ignored_signals) {
-  if (openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  if (openpty(&controller_, &terminal_, nullptr, nullptr, &size) != 0) return;
   int output_pipe[2] = {-1, -1};
   if (output == Output::closed_pipe && pipe(output_pipe) != 0) return;
   const std::vector<std::string> environment = pinned_environment(settings);
@@ -184,6 +194,38 @@ bool TerminalProgram::terminal_is_cooked() const {
   termios settings{};
   if (tcgetattr(terminal_, &settings) != 0) return false;
   return (settings.c_lflag & ECHO) != 0 && (settings.c_lflag & ICANON) != 0;
+}
+
+std::string TerminalProgram::stty() const {
+  int from_stty[2];
+  if (pipe(from_stty) != 0) return "";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(terminal_, STDIN_FILENO);
+    dup2(from_stty[1], STDOUT_FILENO);
+    close(from_stty[0]);
+    close(from_stty[1]);
+    execlp("stty", "stty", "-a", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(from_stty[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t count = 0; (count = read(from_stty[0], buffer, sizeof buffer)) != 0;) {
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) break;
+    said.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(from_stty[0]);
+  waitpid(pid, nullptr, 0);
+  return said;
+}
+
+void TerminalProgram::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(controller_, TIOCSWINSZ, &size);
 }
 
 int TerminalProgram::wait_for_exit(int timeout_ms) {

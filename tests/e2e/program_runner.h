@@ -7,7 +7,8 @@
 #include <vector>
 
 // Runs the real program, built beside the tests, with a pinned environment (LANG=C, TERM=xterm
-// and the given RAVELIN_* settings), so no setting of the machine leaks in.
+// and the given RAVELIN_* settings), so no setting of the machine leaks in. A setting named like a
+// pinned one (LC_ALL=C.UTF-8) takes its place.
 namespace ravelin::testing {
 
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings);
@@ -45,6 +46,10 @@ class TerminalProgram {
   const std::string& output() const { return output_; }
   // Whether the terminal echoes and buffers lines as a shell expects.
   bool terminal_is_cooked() const;
+  // What `stty -a` says of the terminal now.
+  std::string stty() const;
+  // Gives the terminal a new size, as a window resized does (the terminal starts 80x24).
+  void resize(int rows, int columns);
   // Waits for the program to end and returns its wait status, or -1 after `timeout_ms`.
   int wait_for_exit(int timeout_ms = 10000);
 
