@@ -139,7 +139,9 @@ TEST_F(HskAnswers, TheDetailsShowTheCharactersLevel) {
                                "code: U+597D, GBK BAC3", "words:",
                                "你好  nǐ hǎo  hello; hi", "好吃  hǎo chī  HSK 1  tasty; delicious",
                                "", "學  xué  HSK 1  learning", "radical: 子 (39)", "strokes: 16",
-                               "simplified: 学", "code: U+5B78, GBK 8C57"}));
+                               "simplified: 学", "code: U+5B78, GBK 8C57", "words:",
+                               "学习 (學習)  xué xí  HSK 1  to learn; to study",
+                               "图书馆学 (圖書館學)  tú shū guǎn xué  library science"}));
   out_.lines.clear();
   options_.json = true;
   EXPECT_EQ(answer_character_info(words, "好", options_, out_), kExitFound);
@@ -160,7 +162,7 @@ TEST_F(HskAnswers, TheVocabularyKeepsTheWordsAboveALevel) {
                    "1\t的\tde\t-\tof", "1\t起源\tqǐ yuán\t7-9\torigin"}));
   EXPECT_EQ(vocabulary(text, 3).size(), 4U);
   EXPECT_EQ(vocabulary(text, 7), (Lines{"1\t你好\tnǐ hǎo\t-\thello", "1\t的\tde\t-\tof"}));
-  EXPECT_EQ(vocabulary(text, 0).size(), 10U);
+  EXPECT_EQ(vocabulary(text, 0).size(), 9U);  // 我 twice
   const Lines json = vocabulary(text, 3, true);
   ASSERT_EQ(json.size(), 4U);
   EXPECT_EQ(Json::parse(json[1])["hsk"], 4);

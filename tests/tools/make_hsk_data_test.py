@@ -71,7 +71,7 @@ def main():
             return 1
         for name in OUTPUTS:
             if (Path(folder) / name).read_bytes() != (data_dir / name).read_bytes():
-                print(f"FAILED: {name} differs from a fresh run: run tools/make_hsk_data.py",
+                print(f"FAILED: {name} differs from a fresh run: run `make hsk`",
                       file=sys.stderr)
                 return 1
     print(" and ".join(OUTPUTS) + " are what their generator makes")
