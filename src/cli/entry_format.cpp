@@ -10,11 +10,17 @@ std::string painted(std::string_view text, std::string_view color, bool colored)
   return std::string(color) + std::string(text) + std::string(kNoColor);
 }
 
-std::string hsk_name(int level) { return level >= 7 ? "7-9" : std::to_string(level); }
+std::string hsk_name(int level) {
+  return level >= 7 ? "7-9" : std::to_string(level);
+}
 
-std::string hsk_mark(int level) { return level > 0 ? "HSK " + hsk_name(level) : std::string(); }
+std::string hsk_mark(int level) {
+  return level > 0 ? "HSK " + hsk_name(level) : std::string();
+}
 
-Json hsk_json(int level) { return level > 0 ? Json(level) : Json(nullptr); }
+Json hsk_json(int level) {
+  return level > 0 ? Json(level) : Json(nullptr);
+}
 
 std::string joined_definitions(std::string_view definitions) {
   std::string text;
@@ -35,7 +41,8 @@ std::string entry_line(const WordEntry& entry, bool colored, bool on_terminal, i
   const std::string level = hsk_mark(hsk_level);
   return painted(shown(headword, on_terminal), kHeadwordColor, colored) + "  " +
          painted(shown(marked_reading(entry.pinyin), on_terminal), kReadingColor, colored) + "  " +
-         (level.empty() ? "" : level + "  ") + shown(joined_definitions(entry.definitions), on_terminal);
+         (level.empty() ? "" : level + "  ") +
+         shown(joined_definitions(entry.definitions), on_terminal);
 }
 
 Json entry_json(const WordEntry& entry) {

@@ -30,9 +30,10 @@ class HskAnswers : public ::testing::Test {
     data_.write_gbk(kToneFile, "hao3 hao4 好 /\nxue2 學 /\n");
     data_.write_bytes(kGlossFile, "好\tgood\n學\tlearning\n");
     data_.write_bytes(kInfoFile, "好\t38:女\t6\t\t\n學\t39:子\t16\t学\t\n");
-    data_.write_bytes(kHskWordFile,
-                      "# levels\n我\t1\n好\t1\n好吃\t1\n喜欢\t1\n学习\t1\n中文\t1\n生命\t3\n研究\t4\n"
-                      "起源\t7\n");
+    data_.write_bytes(
+        kHskWordFile,
+        "# levels\n我\t1\n好\t1\n好吃\t1\n喜欢\t1\n学习\t1\n中文\t1\n生命\t3\n研究\t4\n"
+        "起源\t7\n");
     data_.write_bytes(kHskCharacterFile, "# levels\n好\t1\n学\t1\n");
   }
 
@@ -135,13 +136,13 @@ TEST_F(HskAnswers, TheDetailsShowTheCharactersLevel) {
   WordSource words = source();
   options_.limit = 2;
   EXPECT_EQ(answer_character_info(words, "好學", options_, out_), kExitFound);
-  EXPECT_EQ(out_.lines, (Lines{"好  hǎo hào  HSK 1  good", "radical: 女 (38)", "strokes: 6",
-                               "code: U+597D, GBK BAC3", "words:",
-                               "你好  nǐ hǎo  hello; hi", "好吃  hǎo chī  HSK 1  tasty; delicious",
-                               "", "學  xué  HSK 1  learning", "radical: 子 (39)", "strokes: 16",
-                               "simplified: 学", "code: U+5B78, GBK 8C57", "words:",
-                               "学习 (學習)  xué xí  HSK 1  to learn; to study",
-                               "图书馆学 (圖書館學)  tú shū guǎn xué  library science"}));
+  EXPECT_EQ(
+      out_.lines,
+      (Lines{"好  hǎo hào  HSK 1  good", "radical: 女 (38)", "strokes: 6", "code: U+597D, GBK BAC3",
+             "words:", "你好  nǐ hǎo  hello; hi", "好吃  hǎo chī  HSK 1  tasty; delicious", "",
+             "學  xué  HSK 1  learning", "radical: 子 (39)", "strokes: 16", "simplified: 学",
+             "code: U+5B78, GBK 8C57", "words:", "学习 (學習)  xué xí  HSK 1  to learn; to study",
+             "图书馆学 (圖書館學)  tú shū guǎn xué  library science"}));
   out_.lines.clear();
   options_.json = true;
   EXPECT_EQ(answer_character_info(words, "好", options_, out_), kExitFound);
