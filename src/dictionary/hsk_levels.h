@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "dictionary/data_files.h"
 #include "platform/mapped_file.h"
@@ -34,12 +34,24 @@ class HskLevels {
 
   // The level of a simplified word or character: 1 to 6, 7 for "7-9"; 0 when it has none.
   int level(std::string_view simplified) const;
-  std::size_t size() const { return levels_.size(); }
+  std::size_t size() const { return entries_.size(); }
 
  private:
+  struct Entry {
+    std::string_view text;  // in the mapping
+    std::uint8_t level;
+  };
+
+  // The slot that holds `text`, or the empty one where it would go.
+  std::size_t slot_of(std::string_view text) const;
+  void add(std::string_view text, std::uint8_t level);
+
   MappedFile file_;
-  // Views into the mapping. A hash: the reader asks for every word of a text.
-  std::unordered_map<std::string_view, std::uint8_t> levels_;
+  // A flat hash table, open addressing: built in one pass with two allocations, so that a
+  // one-shot answer hardly pays for it, and the reader, which asks for every word of a text,
+  // finds a word in a probe or two. A slot holds an index into entries_ plus one; 0 is empty.
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace ravelin
