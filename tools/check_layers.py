@@ -8,7 +8,8 @@ The floors, bottom to top:
     platform <- dictionary
     platform <- core <- screens (lookup, accessories, info, settings, admin) <- app
 
-and the command line (cli) stands on the dictionary and the platform only. Every `#include
+and the command line (cli) stands on the dictionary, the learning store (learning, itself on the
+dictionary and the platform) and the platform only. Every `#include
 "folder/file.h"` in a source file under SRC_DIR must name its own folder or one that the rules
 below allow; an include without a folder is a file beside it. A folder that the rules do not know,
 in SRC_DIR or in an include, is an error too, so that a new one gets its place here first.
@@ -32,7 +33,8 @@ ALLOWED = {
     "core": {"platform"},
     **{screen: {"platform", "dictionary", "core", *SCREENS} for screen in SCREENS},
     "app": {"platform", "dictionary", "core", *SCREENS, "cli"},
-    "cli": {"platform", "dictionary"},
+    "learning": {"platform", "dictionary"},
+    "cli": {"platform", "dictionary", "learning"},
 }
 
 # Wrong-way includes that are known and about to go, as (file, include); each must still be there

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -30,6 +31,16 @@ int main(int argc, char** argv) {
     // Input ran dry: leave the cursor on a fresh line and end as normally as the exit key.
     console.write("\n");
   }
-  console.flush();
+  try {
+    console.flush();
+  } catch (const EndOfInput&) {
+    // The output failed; the failure says so below.
+  }
+  // Output that could not be written or input that could not be read is no normal end.
+  const std::string failure = console.failure();
+  if (!failure.empty()) {
+    std::fprintf(stderr, "ravelin: %s\n", failure.c_str());
+    return 2;
+  }
   return 0;
 }

@@ -16,6 +16,9 @@ void sit_out_penalty(Console& console) {
   write_warning(console, 0);
   console.sleep_ms(3000);
   console.clear_screen();
+  // A countdown that takes no time shows nothing: without it, each stray key of a script run
+  // without pauses would write hundreds of lines.
+  if (!console.pauses_take_time()) return;
   for (int left = length; left >= 0; --left) {
     write_warning(console, 1);
     console.write(in_display_language(penalty_text::kCountdownLabel));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -131,13 +133,9 @@ int character_level(WordSource& source, std::string_view character,
   return level;
 }
 
-// One character's answer; the exit status.
-int answer_one(WordSource& source, std::string_view character, const AnswerOptions& options,
-               AnswerOutput& out) {
-  if (!is_chinese_character(character)) {
-    out.message("'" + std::string(character) + "' is not a Chinese character");
-    return kExitNotFound;
-  }
+// One character's answer, with the words that contain it; the exit status.
+int answer_one(WordSource& source, std::string_view character, WordMatches containing,
+               const AnswerOptions& options, AnswerOutput& out) {
   CharacterFacts facts;
   facts.readings = readings_of_character(source.folders(), character);
   if (!facts.readings.outcome.file_opened) {
@@ -149,11 +147,8 @@ int answer_one(WordSource& source, std::string_view character, const AnswerOptio
     out.missing_file(facts.details.outcome);
     return kExitTrouble;
   }
-  const WordDictionary* dictionary = source.dictionary(out);
-  if (dictionary == nullptr) return kExitTrouble;
-  // All of them, as the repeated words are counted out before the limit.
-  facts.words =
-      words_once(dictionary->find_with_containing(character, 0).containing, options.limit);
+  // All of them were found, as the repeated words are counted out before the limit.
+  facts.words = words_once(std::move(containing), options.limit);
   if (!facts.words.error.empty()) {
     out.message(facts.words.error);
     return kExitTrouble;
@@ -201,15 +196,36 @@ int answer_character_info(WordSource& source, std::string_view characters,
     out.message("'' is not a Chinese character");
     return kExitNotFound;
   }
-  int status = kExitFound;
+  // Each character once, in the order of the text: a text repeats its characters, and its
+  // answer need not. Their words come from one pass over the word file.
+  std::vector<std::string_view> distinct;
+  std::unordered_set<std::string_view> seen;
   for (std::size_t at = 0; at < characters.size();) {
-    const std::size_t length = character_length(characters, at);
+    const std::string_view character = characters.substr(at, character_length(characters, at));
+    at += character.size();
+    if (seen.insert(character).second) distinct.push_back(character);
+  }
+  std::vector<std::string_view> chinese;
+  std::copy_if(distinct.begin(), distinct.end(), std::back_inserter(chinese), is_chinese_character);
+  std::vector<WordMatches> words;
+  if (!chinese.empty()) {
+    const WordDictionary* dictionary = source.dictionary(out);
+    if (dictionary == nullptr) return kExitTrouble;
+    words = dictionary->find_containing_each(chinese, 0);
+  }
+  int status = kExitFound;
+  std::size_t next_words = 0;
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
     // A blank line between the plain answers of several characters.
-    if (at > 0 && !options.json) out.line("");
-    const int one = answer_one(source, characters.substr(at, length), options, out);
+    if (i > 0 && !options.json) out.line("");
+    int one = kExitNotFound;
+    if (!is_chinese_character(distinct[i])) {
+      out.message("'" + std::string(distinct[i]) + "' is not a Chinese character");
+    } else {
+      one = answer_one(source, distinct[i], std::move(words[next_words++]), options, out);
+    }
     if (one == kExitTrouble) return one;
     status = std::max(status, one);
-    at += length;
   }
   return status;
 }

@@ -15,6 +15,7 @@
 
 #include "cli/character_info.h"
 #include "cli/entry_format.h"
+#include "cli/learning_commands.h"
 #include "cli/safe_text.h"
 #include "cli/text_reader.h"
 #include "cli/word_answers.h"
@@ -79,6 +80,19 @@ constexpr std::string_view kHelp =
     "  --json         one JSON object per line instead of the plain lines\n"
     "  -h, --help     this help\n"
     "  -V, --version  the version\n"
+    "\n"
+    "Learning (a database in $RAVELIN_DB, else $XDG_DATA_HOME/ravelin/ravelin.sqlite3):\n"
+    "  --history [N]  the last N look-ups (default 20), each with its first entry\n"
+    "  --no-history   do not record this look-up (RAVELIN_HISTORY=off: none)\n"
+    "  --clear-history  forget every look-up\n"
+    "  --save WORD... save words: Chinese, or pinyin that reads as one word\n"
+    "  --save-file FILE  save the word of each line (a list, or ravelin --vocab's output)\n"
+    "  --saved        the saved words with their reading, HSK level and next review\n"
+    "  --unsave WORD...  forget saved words and their reviews\n"
+    "  --review       review the cards due, then new ones: any key shows the answer,\n"
+    "                 then 1 Again, 2 Hard, 3 Good, 4 Easy; q stops\n"
+    "  --new N        at most N new cards a day in --review (default 20)\n"
+    "  --export-anki [FILE]  the saved words as notes for Anki to import\n"
     "  --             the arguments after it are words, even those starting with -\n"
     "\n"
     "Examples:\n"
@@ -136,6 +150,7 @@ class Writer : public AnswerOutput {
 
   // Text of the program's own: words, separators, JSON punctuation.
   void text(std::string_view utf8) {
+    if (capturing_) keep_for_history(utf8);
     if (gbk()) {
       output_ += utf8_to_gbk(utf8);
     } else {
@@ -192,12 +207,42 @@ class Writer : public AnswerOutput {
     return !pipe_closed_ && std::ferror(stdout) == 0;
   }
 
+  // The first line written from now on, for the history.
+  void capture_first_line() {
+    captured_.clear();
+    capturing_ = true;
+  }
+  // That line, without colours.
+  std::string first_line() {
+    capturing_ = false;
+    std::string line = captured_.substr(0, captured_.find('\n'));
+    // The colours go (ESC [ digits and semicolons m); any other ESC stays as the answer had it.
+    for (std::size_t at = line.find('\x1b'); at != std::string::npos; at = line.find('\x1b', at)) {
+      const std::size_t end = line.find_first_not_of("0123456789;", at + 2);
+      if (at + 1 < line.size() && line[at + 1] == '[' && end != std::string::npos &&
+          line[end] == 'm') {
+        line.erase(at, end + 1 - at);
+      } else {
+        ++at;
+      }
+    }
+    return line;
+  }
+
   // The reader of standard output went away (when SIGPIPE is ignored; else it ends the
   // program): as for grep or head, no message says so.
   bool pipe_closed() const { return pipe_closed_; }
 
  private:
   static constexpr std::size_t kOutputSize = std::size_t{64} * 1024;
+  static constexpr std::size_t kLongestCapture = 4096;
+
+  void keep_for_history(std::string_view utf8) {
+    captured_ += utf8.substr(0, kLongestCapture - std::min(captured_.size(), kLongestCapture));
+    if (captured_.find('\n') != std::string::npos || captured_.size() >= kLongestCapture) {
+      capturing_ = false;
+    }
+  }
 
   void send() {
     if (output_.empty()) return;
@@ -214,6 +259,8 @@ class Writer : public AnswerOutput {
   bool json_ = false;
   bool pipe_closed_ = false;
   std::string output_;
+  bool capturing_ = false;
+  std::string captured_;
 };
 
 // A listing written as it is read: the characters separated by blanks on the plain line, or
@@ -375,7 +422,6 @@ int answer_word(const DataFolders& folders, const std::string& word, bool json, 
     Json fields;
     fields["word"] = word;
     fields["key"] = key;
-    fields["file"] = file;
     head = json_head(fields, writer.gbk());
   } else if (labelled) {
     head = shown(word, writer.on_terminal()) + "\t";
@@ -434,7 +480,6 @@ int list_all(const CommandLine& command, Writer& writer) {
   if (command.json) {
     Json fields;
     fields["all"] = true;
-    fields["file"] = kTonelessFile;
     head = json_head(fields, writer.gbk());
   }
   ListingOutput output(writer, command.json, head);
@@ -481,7 +526,7 @@ AnswerOptions answer_options(const CommandLine& command, const Writer& writer) {
 }
 
 // -d, -i and -e: each word (for -e all of them) to the word dictionary.
-int answer_query(const CommandLine& command, Writer& writer) {
+int answer_query(const CommandLine& command, Writer& writer, LookupHistory& history) {
   const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
   if (command.query == Query::english) {
@@ -490,7 +535,10 @@ int answer_query(const CommandLine& command, Writer& writer) {
         std::count_if(command.words.begin(), command.words.end(),
                       [&writer](const std::string& word) { return !is_text(word, writer); });
     if (not_text > 0) return kExitNotFound;
-    return answer_english(source, joined(command.words, " "), options, writer);
+    writer.capture_first_line();
+    const int status = answer_english(source, joined(command.words, " "), options, writer);
+    history.add(joined(command.words, " "), writer.first_line());
+    return status;
   }
   int status = kExitFound;
   for (const std::string& word : command.words) {
@@ -502,16 +550,18 @@ int answer_query(const CommandLine& command, Writer& writer) {
     if (command.query == Query::info && !options.json && &word != &command.words.front()) {
       writer.line("");
     }
+    writer.capture_first_line();
     const int one = command.query == Query::info
                         ? answer_character_info(source, word, options, writer)
                         : answer_definition(source, word, options, writer);
+    history.add(word, writer.first_line());
     if (one == kExitTrouble) return one;
     status = std::max(status, one);
   }
   return status;
 }
 
-int look_up_words(const CommandLine& command, Writer& writer) {
+int look_up_words(const CommandLine& command, Writer& writer, LookupHistory& history) {
   int status = kExitFound;
   const AnswerOptions options = answer_options(command, writer);
   WordSource source(DataFolders::standard());
@@ -522,6 +572,7 @@ int look_up_words(const CommandLine& command, Writer& writer) {
     }
     const ClassifiedWord classified = classify_word(word);
     int one = kExitNotFound;
+    writer.capture_first_line();
     switch (classified.kind) {
       case WordKind::character_lookup:
         // A syllable's line holds all its characters unless --limit asks for fewer.
@@ -538,6 +589,7 @@ int look_up_words(const CommandLine& command, Writer& writer) {
         writer.message(classified.pinyin.error);
         break;
     }
+    history.add(word, writer.first_line());
     if (one == kExitTrouble) return one;
     status = std::max(status, one);
   }
@@ -585,8 +637,14 @@ int answer(const CommandLine& command, Writer& writer) {
   if (command.query == Query::read || command.query == Query::vocabulary) {
     return read_files(command, writer);
   }
-  return command.query == Query::look_up ? look_up_words(command, writer)
-                                         : answer_query(command, writer);
+  if (command.learning.command != Learning::none) {
+    return run_learning(command, writer, writer.on_terminal());
+  }
+  LookupHistory history(command);
+  const int status = command.query == Query::look_up ? look_up_words(command, writer, history)
+                                                     : answer_query(command, writer, history);
+  history.record(writer);
+  return status;
 }
 
 }  // namespace
@@ -650,8 +708,8 @@ std::optional<std::string_view> option_value(const std::vector<std::string>& arg
 
 // Whether `argument` is the option `name`, alone or with "=VALUE".
 bool is_option(std::string_view argument, std::string_view name) {
-  return argument == name ||
-         (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=');
+  return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
+                              argument[name.size()] == '=');
 }
 
 bool read_color(std::string_view when, ColorChoice& color) {
@@ -669,6 +727,9 @@ bool read_color(std::string_view when, ColorChoice& color) {
 
 // What is wrong with a command line whose options were all known; empty when nothing is.
 std::string usage_error(const CommandLine& command) {
+  if (command.learning.command != Learning::none || command.learning.new_given) {
+    return learning_usage_error(command);
+  }
   if (command.all && command.query != Query::look_up) {
     return "--all and " + std::string(query_option(command.query)) + " do not go together";
   }
@@ -684,8 +745,8 @@ std::string usage_error(const CommandLine& command) {
   if ((command.sort_by_count || command.hsk_above != 0) && command.query != Query::vocabulary) {
     return "--sort and --hsk-above go with --vocab";
   }
-  if (command.all && reads) return "--all and " + std::string(query_option(command.query)) +
-                                   " do not go together";
+  if (command.all && reads)
+    return "--all and " + std::string(query_option(command.query)) + " do not go together";
   if (!command.all && !reads && command.words.empty()) return "no word to look up";
   return "";
 }
@@ -729,6 +790,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       choose(Query::read);
     } else if (argument == "--vocab") {
       choose(Query::vocabulary);
+    } else if (read_learning_option(arguments, i, command, command.error)) {
     } else if (argument == "--inline") {
       command.inline_text = true;
     } else if (is_option(argument, "--width")) {

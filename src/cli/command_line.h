@@ -27,6 +27,26 @@ enum class Query { look_up, define, info, english, read, vocabulary };
 
 enum class ColorChoice { automatic, always, never };
 
+// The learner's commands (cli/learning_commands.h); none for a look-up.
+enum class Learning {
+  none,
+  history,
+  clear_history,
+  save,
+  save_file,
+  saved,
+  unsave,
+  review,
+  export_anki
+};
+
+struct LearningOptions {
+  Learning command = Learning::none;
+  bool no_history = false;     // this command's look-ups are not recorded
+  std::size_t new_cards = 20;  // --review: new cards a day
+  bool new_given = false;
+};
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -40,6 +60,7 @@ struct CommandLine {
   bool sort_by_count = false;         // --vocab: the most frequent words first
   int hsk_above = 0;                  // --vocab: only words above this HSK level (0: all)
   ColorChoice color = ColorChoice::automatic;
+  LearningOptions learning;
   std::vector<std::string> words;
   std::string error;  // a usage error; the rest is then of no use
 };

@@ -1,9 +1,12 @@
 #include "dictionary/word_dictionary.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "dictionary/word_scan.h"
 #include "dictionary/word_text.h"
+#include "platform/utf8.h"
 
 namespace ravelin {
 namespace {
@@ -106,6 +109,36 @@ WordFamily WordDictionary::find_with_containing(std::string_view chinese, std::s
     });
   });
   return {word.take(error), containing.take(std::move(error))};
+}
+
+std::vector<WordMatches> WordDictionary::find_containing_each(
+    const std::vector<std::string_view>& characters, std::size_t limit) const {
+  std::unordered_map<std::string_view, std::size_t> asked;
+  for (std::size_t position = 0; position < characters.size(); ++position) {
+    asked.try_emplace(characters[position], position);
+  }
+  std::vector<MatchCollector> found(characters.size(), MatchCollector(limit));
+  std::vector<std::size_t> added;  // the characters an entry was added for already
+  const auto add_for_each_character = [&](const EntryView& entry, std::string_view headword) {
+    for (std::size_t at = 0; at < headword.size();) {
+      const std::size_t length = character_length(headword, at);
+      const auto hit = asked.find(headword.substr(at, length));
+      at += length;
+      if (hit == asked.end() || has_headword(entry, hit->first)) continue;
+      if (std::find(added.begin(), added.end(), hit->second) != added.end()) continue;
+      added.push_back(hit->second);
+      found[hit->second].add(entry);
+    }
+  };
+  std::string error = each_entry([&](const EntryView& entry) {
+    added.clear();
+    add_for_each_character(entry, entry.simplified);
+    add_for_each_character(entry, entry.traditional);
+  });
+  std::vector<WordMatches> matches;
+  matches.reserve(found.size());
+  for (MatchCollector& collector : found) matches.push_back(collector.take(error));
+  return matches;
 }
 
 }  // namespace ravelin

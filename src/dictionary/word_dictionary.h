@@ -67,6 +67,12 @@ class WordDictionary {
   // with a character), each most frequent first and bounded by `limit`.
   WordFamily find_with_containing(std::string_view chinese, std::size_t limit) const;
 
+  // In one pass, for each of `characters` (distinct Chinese characters), the entries whose
+  // simplified or traditional headword contains it and is not it, in file order, as the
+  // `containing` of find_with_containing; each bounded by `limit`.
+  std::vector<WordMatches> find_containing_each(const std::vector<std::string_view>& characters,
+                                                std::size_t limit) const;
+
   // Entries with a definition that holds `words` as whole words, together and in their order
   // (letter case ignored, blanks in `words` taken as one; a word ends where letters and digits
   // do). First those with a definition that is `words` itself, apart from a leading "to ", "a ",

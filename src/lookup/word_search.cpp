@@ -2,6 +2,7 @@
 
 #include "lookup/cc_cedict.h"
 #include "lookup/help.h"
+#include "platform/terminal_text.h"
 
 namespace ravelin {
 namespace {
@@ -83,7 +84,8 @@ void word_search_mode(Console& console, MainLoopState& state) {
     }
 
     write_prompt(console);
-    console.write_line(word, 2);
+    // The word as typed, its control characters shown rather than obeyed on a terminal.
+    console.write_line(console.writes_to_terminal() ? printable_on_terminal(word) : word, 2);
     console.write_line(in_display_language(text::kResultHeader), 2);
     LookupOutcome outcome;
     if (is_one_of(word, "/all", "all")) {

@@ -51,6 +51,8 @@ class Console {
   // One key, unechoed and without Enter: a byte, or kSequenceKey.
   int read_key();
   void sleep_ms(int milliseconds);
+  // Whether pauses and sleeps take any time (not where the sleep scale is 0).
+  virtual bool pauses_take_time() const { return true; }
   // A five-second countdown in place, ended early by a key.
   void timed_wait();
   void run_shell();

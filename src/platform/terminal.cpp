@@ -43,6 +43,26 @@ constexpr int kRestoringSignals[] = {
     SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
     SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
 
+// The same, with those only some systems have, the real-time signals among them.
+template <typename Visit>
+void each_restoring_signal(Visit visit) {
+  for (const int signal_number : kRestoringSignals) visit(signal_number);
+#ifdef SIGPWR
+  visit(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  visit(SIGSTKFLT);
+#endif
+#ifdef SIGEMT
+  visit(SIGEMT);
+#endif
+#ifdef SIGRTMIN
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    visit(signal_number);
+  }
+#endif
+}
+
 const termios* settings_of(int wanted) {
   switch (wanted) {
     case kQuiet:
@@ -137,8 +157,15 @@ void reset_signals_for_child() {
       signal(signal_number, SIG_DFL);
     }
   };
-  for (int signal_number : kRestoringSignals) reset(signal_number);
+  each_restoring_signal(reset);
   reset(SIGTSTP);
+}
+
+// Waits until `fd` can be read or written (`events`), or has failed or hung up.
+void wait_until_ready(int fd, short events) {
+  pollfd watch{fd, events, 0};
+  while (poll(&watch, 1, -1) < 0 && errno == EINTR) {
+  }
 }
 
 // The next byte, the one left unread first: a byte, kNoKey once `wait_ms` have passed without
@@ -161,6 +188,10 @@ int next_byte(int fd, int wait_ms) {
     const ssize_t count = read(fd, &byte, 1);
     if (count == 1) return byte;
     if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_until_ready(fd, POLLIN);
+      continue;
+    }
     return kEndOfInput;
   }
 }
@@ -182,7 +213,15 @@ ssize_t read_input(int fd, char* buffer, std::size_t size) {
     unread_byte = -1;
     return 1;
   }
-  return read(fd, buffer, size);
+  for (;;) {
+    const ssize_t count = read(fd, buffer, size);
+    // Standard input left non-blocking by another program has not ended: it has nothing yet.
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_until_ready(fd, POLLIN);
+      continue;
+    }
+    return count;
+  }
 }
 
 bool is_terminal(int fd) {
@@ -220,14 +259,14 @@ void install_restore_handlers() {
   if (installed) return;
   installed = true;
   std::atexit(restore_now);
-  for (int signal_number : kRestoringSignals) {
-    if (inherited(signal_number)) continue;
+  each_restoring_signal([](int signal_number) {
+    if (inherited(signal_number)) return;
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
     sigaction(signal_number, &action, nullptr);
-  }
+  });
   // Where Ctrl-Z is ignored, no one is there to continue a stopped program.
   if (!inherited(SIGTSTP)) handle_suspend();
 }
@@ -256,13 +295,19 @@ void sleep_for(long long milliseconds) {
   }
 }
 
-void write_all(int fd, std::string_view bytes) {
+int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t count = write(fd, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_until_ready(fd, POLLOUT);
+      continue;
+    }
+    if (count < 0) return errno;
+    if (count == 0) return EIO;
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
+  return 0;
 }
 
 void run_shell() {

@@ -67,8 +67,9 @@ ssize_t read_input(int fd, char* buffer, std::size_t size);
 // Blocks for the given time; a signal does not cut it short.
 void sleep_for(long long milliseconds);
 
-// Writes every byte, retrying after interruptions; gives up quietly on a closed output.
-void write_all(int fd, std::string_view bytes);
+// Writes every byte, retrying after interruptions and waiting where the output would block.
+// Returns 0, or the error number of the write that failed.
+int write_all(int fd, std::string_view bytes);
 
 // Runs an interactive shell ($SHELL, else /bin/sh) in this terminal and waits for it.
 void run_shell();

@@ -7,19 +7,30 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace ravelin {
 namespace {
 
+// Standard input; a read that fails ends the input like its end, and says why in `failure`.
 class StandardInput : public ByteSource {
  public:
+  explicit StandardInput(std::string* failure) : failure_(failure) {}
+
   std::size_t read_some(char* buffer, std::size_t size) override {
     for (;;) {
       const ssize_t count = terminal::read_input(STDIN_FILENO, buffer, size);
       if (count >= 0) return static_cast<std::size_t>(count);
-      if (errno != EINTR) return 0;
+      if (errno == EINTR) continue;
+      if (failure_->empty())
+        *failure_ = std::string("cannot read the input: ") + std::strerror(errno);
+      return 0;
     }
   }
+
+ private:
+  std::string* failure_;
 };
 
 // One day: longer pauses are not what anyone scaling them meant.
@@ -40,7 +51,9 @@ double parse_sleep_scale(const char* setting, bool* valid) {
 }
 
 TerminalConsole::TerminalConsole(TerminalOptions options)
-    : Console(std::make_unique<StandardInput>()),
+    // The input only keeps where to put its failure: nothing is written there during
+    // construction.
+    : Console(std::make_unique<StandardInput>(&input_failure_)),
       options_(options),
       keys_from_terminal_(terminal::is_terminal(STDIN_FILENO)),
       output_is_terminal_(terminal::is_terminal(STDOUT_FILENO)) {
@@ -67,15 +80,29 @@ TerminalOptions TerminalConsole::options_from_environment() {
 
 void TerminalConsole::emit(std::string_view utf8) {
   if (options_.encoding == TerminalEncoding::gbk) {
-    terminal::write_all(STDOUT_FILENO, utf8_to_gbk(utf8));
+    send(utf8_to_gbk(utf8));
   } else {
-    terminal::write_all(STDOUT_FILENO, utf8);
+    send(utf8);
   }
 }
 
 void TerminalConsole::emit_clear() {
   // A redirected console gets a form feed, as a Windows console does.
-  terminal::write_all(STDOUT_FILENO, output_is_terminal_ ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
+  send(output_is_terminal_ ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
+}
+
+// Output that cannot be written ends the session as the end of input does; what is written after
+// that is dropped.
+void TerminalConsole::send(std::string_view bytes) {
+  if (!output_failure_.empty()) return;
+  const int error = terminal::write_all(STDOUT_FILENO, bytes);
+  if (error == 0) return;
+  output_failure_ = std::string("cannot write the output: ") + std::strerror(error);
+  throw EndOfInput{};
+}
+
+std::string TerminalConsole::failure() const {
+  return output_failure_.empty() ? input_failure_ : output_failure_;
 }
 
 void TerminalConsole::enter_key_mode() {

@@ -31,6 +31,11 @@ class TerminalConsole : public Console {
 
   bool writes_to_terminal() const override { return output_is_terminal_; }
 
+  // Why the session ended early, when the output could not be written or the input could not
+  // be read (not its plain end); empty otherwise.
+  std::string failure() const;
+  bool pauses_take_time() const override { return options_.sleep_scale > 0; }
+
  protected:
   void emit(std::string_view utf8) override;
   void emit_clear() override;
@@ -47,12 +52,15 @@ class TerminalConsole : public Console {
 
  private:
   long long scaled(int milliseconds) const;
+  void send(std::string_view bytes);
 
   TerminalOptions options_;
   bool keys_from_terminal_;
   bool output_is_terminal_;
   std::optional<terminal::KeyMode> key_mode_;
   std::optional<terminal::LineMode> line_mode_;
+  std::string input_failure_;
+  std::string output_failure_;
 };
 
 }  // namespace ravelin

@@ -13,7 +13,6 @@
 namespace ravelin {
 namespace {
 
-
 using Lines = std::vector<std::string>;
 
 // 发 with a word dictionary that gives some words an entry per traditional form.
@@ -66,6 +65,23 @@ TEST_F(CharacterInfo, TheLimitCountsEachWordOnce) {
             (Lines{"发现 (發現)  fā xiàn  to discover", "发布 (發布)  fā bù  to release; to issue",
                    "... 4 more (--limit 0 shows all)"}));
   EXPECT_EQ(words(6).size(), 6U);
+}
+
+// A text's characters are answered once each, in its order, and whatever is not a Chinese
+// character is named once; the words of each are those it has alone.
+TEST_F(CharacterInfo, ATextAnswersEachCharacterOnce) {
+  data_.write_gbk(kTonelessFile, "fa 发 /\nchu 出 /\n");
+  data_.write_gbk(kToneFile, "fa1 fa4 发 /\nchu1 出 /\n");
+  WordSource source(DataFolders{{data_.path().string()}});
+  const AnswerOptions options;
+  EXPECT_EQ(answer_character_info(source, "发x出发出x", options, out_), kExitNotFound);
+  EXPECT_EQ(std::count(out_.lines.begin(), out_.lines.end(), "words:"), 2);
+  EXPECT_EQ(out_.lines.front().rfind("发  ", 0), 0U) << out_.lines.front();
+  const auto chu = std::find(out_.lines.begin(), out_.lines.end(), "");
+  ASSERT_NE(chu, out_.lines.end());
+  EXPECT_EQ((chu + 2)->rfind("出  ", 0), 0U) << *(chu + 2);
+  EXPECT_EQ(out_.lines.back(), "出发 (出發)  chū fā  to set off");
+  EXPECT_EQ(out_.messages, Lines{"'x' is not a Chinese character"});
 }
 
 }  // namespace

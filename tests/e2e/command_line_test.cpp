@@ -254,13 +254,12 @@ TEST(CommandLine, JsonParsesBackWithOneObjectPerWord) {
   }
   ASSERT_EQ(objects.size(), 3U) << result.output;
   EXPECT_EQ(objects[0]["word"], "好");
-  EXPECT_EQ(objects[0]["file"], "Pinyin-cc_cedict.dat");
+  EXPECT_FALSE(objects[0].contains("file"));  // where the answer came from is no part of it
   EXPECT_EQ(objects[0]["characters"], nlohmann::json::array({"好"}));
   EXPECT_EQ(objects[0]["readings"], nlohmann::json::array({"hǎo", "hāo", "hào"}));
   EXPECT_EQ(objects[0]["gloss"], "good, excellent, fine; well");
   EXPECT_EQ(objects[1]["word"], "lǜ");
   EXPECT_EQ(objects[1]["key"], "lv4");
-  EXPECT_EQ(objects[1]["file"], "Pinyin-cc_cedict-tone.dat");
   EXPECT_EQ(objects[1]["characters"].size(), 22U);
   EXPECT_EQ(objects[1]["characters"][0], "律");
   EXPECT_FALSE(objects[1].contains("gloss"));

@@ -57,6 +57,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\r\n\r\n\xB0\xCB \r\n"}),
     [](const ::testing::TestParamInfo<TypedQuery>& info) { return std::string(info.param.name); });
 
+// The typed word is written back in caret form on a terminal: an escape sequence in it does not
+// clear the screen.
+TEST(Lookup, TypedControlsAreShownNotObeyed) {
+  TerminalProgram program({"RAVELIN_ENCODING=utf-8", "RAVELIN_SLEEP_SCALE=0", kDataDir});
+  program.type("a");
+  ASSERT_TRUE(program.wait_for("请输入拼音:"));
+  program.type("ba\x1b[2J\r");
+  ASSERT_TRUE(program.wait_for("ba^[[2J\r\n")) << program.output();
+  program.type(" ");
+  ASSERT_TRUE(program.wait_for("请输入拼音:"));
+  program.type("back\r");
+  ASSERT_TRUE(program.wait_for("Please enter the mode:"));
+  program.type("e");
+  const int status = program.wait_for_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(Lookup, MissingDataIsNamedWithTheFoldersLookedIn) {
   const PipeRun run =
       run_with_pipe("aba back e", {"RAVELIN_ENCODING=utf-8", "RAVELIN_DATA_DIR=/nonexistent"});

@@ -14,6 +14,7 @@
 #include <pty.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -94,6 +95,11 @@ int wait_status(pid_t pid, int timeout_ms) {
 std::vector<std::string> pinned_environment(const std::vector<std::string>& settings) {
   std::vector<std::string> environment = {"LANG=C", "LC_ALL=C", "TERM=xterm", "PATH=/usr/bin:/bin",
                                           "HOME=/tmp"};
+  // Look-ups keep no history unless a test asks for the learning database.
+  const bool learning = std::any_of(settings.begin(), settings.end(), [](const std::string& s) {
+    return s.starts_with("RAVELIN_DB=") || s.starts_with("RAVELIN_HISTORY=");
+  });
+  if (!learning) environment.push_back("RAVELIN_HISTORY=off");
   environment.insert(environment.end(), settings.begin(), settings.end());
   return environment;
 }
@@ -244,6 +250,30 @@ PipeRun run_with_arguments(const std::vector<std::string>& arguments, const std:
   close(from_program[0]);
   run.status = wait_status(pid, 60000);
   lseek(errors_fd, 0, SEEK_SET);
+  for (ssize_t count = 0; (count = read(errors_fd, buffer, sizeof buffer)) > 0;) {
+    run.errors.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(errors_fd);
+  return run;
+}
+
+PipeRun run_with_files(int input_fd, int output_fd, const std::vector<std::string>& settings) {
+  PipeRun run;
+  char errors_path[] = "/tmp/ravelin-errors-XXXXXX";
+  const int errors_fd = mkstemp(errors_path);
+  if (errors_fd < 0) return run;
+  unlink(errors_path);
+  const std::vector<std::string> environment = pinned_environment(settings);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(input_fd, STDIN_FILENO);
+    dup2(output_fd, STDOUT_FILENO);
+    dup2(errors_fd, STDERR_FILENO);
+    exec_program(environment);
+  }
+  run.status = wait_status(pid, 60000);
+  lseek(errors_fd, 0, SEEK_SET);
+  char buffer[4096];
   for (ssize_t count = 0; (count = read(errors_fd, buffer, sizeof buffer)) > 0;) {
     run.errors.append(buffer, static_cast<std::size_t>(count));
   }

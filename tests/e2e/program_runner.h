@@ -73,4 +73,8 @@ PipeRun run_with_arguments(const std::vector<std::string>& arguments, const std:
                            const std::vector<std::string>& settings,
                            const std::string& working_directory = "");
 
+// The interactive program on the files `input_fd` and `output_fd` (errors captured, output
+// not): for inputs and outputs that fail.
+PipeRun run_with_files(int input_fd, int output_fd, const std::vector<std::string>& settings);
+
 }  // namespace ravelin::testing

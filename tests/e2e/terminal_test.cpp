@@ -6,6 +6,7 @@
 #include <csignal>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "e2e/program_runner.h"
 
@@ -64,13 +65,25 @@ TEST_P(TerminalSignal, PutsTheTerminalBackBeforeTheProgramDies) {
   EXPECT_TRUE(program.terminal_is_cooked());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, TerminalSignal,
-    ::testing::Values(FatalSignal{SIGINT, "Interrupt"}, FatalSignal{SIGTERM, "Terminate"},
-                      FatalSignal{SIGHUP, "HangUp"}, FatalSignal{SIGQUIT, "Quit"},
-                      FatalSignal{SIGPIPE, "BrokenPipe"}, FatalSignal{SIGABRT, "Abort"},
-                      FatalSignal{SIGALRM, "Alarm"}, FatalSignal{SIGUSR1, "User1"}),
-    [](const ::testing::TestParamInfo<FatalSignal>& info) { return std::string(info.param.name); });
+// The signals every system has, and those only some have (the real-time ones among them).
+std::vector<FatalSignal> fatal_signals() {
+  std::vector<FatalSignal> signals = {
+      {SIGINT, "Interrupt"},   {SIGTERM, "Terminate"}, {SIGHUP, "HangUp"}, {SIGQUIT, "Quit"},
+      {SIGPIPE, "BrokenPipe"}, {SIGABRT, "Abort"},     {SIGALRM, "Alarm"}, {SIGUSR1, "User1"}};
+#ifdef SIGPWR
+  signals.push_back({SIGPWR, "Power"});
+#endif
+#ifdef SIGRTMIN
+  signals.push_back({SIGRTMIN, "RealTimeFirst"});
+  signals.push_back({SIGRTMAX, "RealTimeLast"});
+#endif
+  return signals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal, ::testing::ValuesIn(fatal_signals()),
+                         [](const ::testing::TestParamInfo<FatalSignal>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Ctrl-Z at a menu: the shell gets a cooked terminal while the program is stopped, and after
 // `fg` the keys need no Enter again.

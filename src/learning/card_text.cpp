@@ -1,0 +1,56 @@
+#include "learning/card_text.h"
+
+#include <algorithm>
+
+#include "dictionary/pinyin_syllables.h"
+#include "dictionary/word_entry.h"
+
+namespace ravelin::learning {
+namespace {
+
+void add_once(std::vector<std::string>& items, std::string item) {
+  if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(std::move(item));
+}
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (const std::string& item : items) {
+    if (!text.empty()) text += separator;
+    text += item;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string headword(const SavedWord& word) {
+  std::vector<std::string> traditional;
+  for (const SavedEntry& entry : word.entries) {
+    if (entry.traditional != word.simplified) add_once(traditional, entry.traditional);
+  }
+  if (traditional.empty()) return word.simplified;
+  return word.simplified + " (" + joined(traditional, " / ") + ")";
+}
+
+std::string marked_readings(const SavedWord& word) {
+  std::vector<std::string> readings;
+  for (const SavedEntry& entry : word.entries) add_once(readings, marked_reading(entry.pinyin));
+  return joined(readings, " / ");
+}
+
+std::vector<std::string> meaning_lines(const SavedWord& word) {
+  std::vector<std::string> readings;
+  for (const SavedEntry& entry : word.entries) add_once(readings, entry.pinyin);
+  std::vector<std::string> lines;
+  for (const SavedEntry& entry : word.entries) {
+    std::vector<std::string> senses;
+    for (std::string_view sense : split_definitions(entry.definitions)) {
+      senses.emplace_back(sense);
+    }
+    std::string line = readings.size() > 1 ? marked_reading(entry.pinyin) + "  " : "";
+    lines.push_back(line + joined(senses, "; "));
+  }
+  return lines;
+}
+
+}  // namespace ravelin::learning

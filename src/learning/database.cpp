@@ -1,0 +1,360 @@
+#include "learning/database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace ravelin::learning {
+namespace {
+
+// The schema, one step per version: step i brings a file of version i to version i + 1. A step
+// is never edited once released; a change of the schema is a new step.
+const std::vector<std::string_view> kMigrations = {
+    // 0 -> 1: the history, the saved words with their schedule, and every review answered.
+    R"sql(
+CREATE TABLE history (
+  id INTEGER PRIMARY KEY,
+  at INTEGER NOT NULL,            -- seconds since 1970
+  kind TEXT NOT NULL,             -- look-up, define, info, english
+  query TEXT NOT NULL,
+  first_entry TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE words (
+  simplified TEXT PRIMARY KEY,
+  traditional TEXT NOT NULL,      -- each entry's, a line each
+  pinyin TEXT NOT NULL,           -- each entry's numbered reading, a line each
+  definitions TEXT NOT NULL,      -- each entry's senses joined by "/", a line each
+  saved_at INTEGER NOT NULL,
+  due INTEGER,                    -- null while the word is new
+  stability REAL,
+  difficulty REAL,
+  last_review INTEGER,
+  reviews INTEGER NOT NULL DEFAULT 0,
+  lapses INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX words_by_due ON words (due);
+CREATE INDEX words_by_saved ON words (saved_at);
+CREATE TABLE reviews (
+  id INTEGER PRIMARY KEY,
+  simplified TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  rating INTEGER NOT NULL,        -- 1 again, 2 hard, 3 good, 4 easy
+  was_new INTEGER NOT NULL,
+  stability REAL NOT NULL,
+  difficulty REAL NOT NULL,
+  interval_days INTEGER NOT NULL
+);
+CREATE INDEX reviews_by_time ON reviews (at);
+)sql",
+};
+
+std::string sqlite_message(sqlite3* db) {
+  return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// Makes the folder and those above it, as mkdir -p does; private to the user, for the history
+// is nobody else's business.
+bool make_folders(const std::string& file, std::string& error) {
+  for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
+       slash = file.find('/', slash + 1)) {
+    const std::string folder = file.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "cannot make the folder " + folder + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::int64_t pragma_number(sqlite3* db, const char* sql, int& code) {
+  sqlite3_stmt* statement = nullptr;
+  code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  std::int64_t value = 0;
+  if (code == SQLITE_OK) {
+    code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+      value = sqlite3_column_int64(statement, 0);
+      code = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(statement);
+  return value;
+}
+
+struct Header {
+  std::int64_t application_id = 0;
+  std::int64_t version = 0;
+  std::int64_t objects = 0;  // tables, indexes, views and triggers
+};
+
+// Reads what the file says it is, writing nothing. The SQLite error code when it cannot.
+int read_header(sqlite3* db, Header& header) {
+  int code = SQLITE_OK;
+  header.application_id = pragma_number(db, "PRAGMA application_id", code);
+  if (code != SQLITE_OK) return code;
+  header.version = pragma_number(db, "PRAGMA user_version", code);
+  if (code != SQLITE_OK) return code;
+  header.objects = pragma_number(db, "SELECT count(*) FROM sqlite_master", code);
+  return code;
+}
+
+bool is_blank(const Header& header) {
+  return header.application_id == 0 && header.version == 0 && header.objects == 0;
+}
+
+// The reason a file is refused, or empty when it is ours and this program can use it.
+std::string refusal(const std::string& path, const Header& header) {
+  if (is_blank(header)) return "";
+  if (header.application_id != kApplicationId) {
+    return path + " is not a Ravelin database; it is left as it is";
+  }
+  if (header.version > kSchemaVersion) {
+    return path + " comes from a newer Ravelin (schema " + std::to_string(header.version) +
+           ", this one knows " + std::to_string(kSchemaVersion) + "); it is left as it is";
+  }
+  return "";
+}
+
+struct Connection {
+  sqlite3* db = nullptr;
+  ~Connection() {
+    if (db != nullptr) sqlite3_close_v2(db);
+  }
+  sqlite3* release() {
+    sqlite3* owned = db;
+    db = nullptr;
+    return owned;
+  }
+};
+
+bool file_exists(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql, const std::string& path)
+    : db_(db), path_(path) {
+  check(sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr),
+        "prepare");
+}
+
+Statement::~Statement() {
+  sqlite3_finalize(statement_);
+}
+
+void Statement::check(int code, std::string_view what) const {
+  if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
+  std::string message = "the database " + path_;
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+    message += " is damaged (" + sqlite_message(db_) + "); it is left as it is";
+  } else {
+    message += " failed to " + std::string(what) + ": " + sqlite_message(db_);
+  }
+  throw DatabaseError(message);
+}
+
+Statement& Statement::bind(int position, std::int64_t value) {
+  check(sqlite3_bind_int64(statement_, position, value), "bind");
+  return *this;
+}
+
+Statement& Statement::bind(int position, double value) {
+  check(sqlite3_bind_double(statement_, position, value), "bind");
+  return *this;
+}
+
+Statement& Statement::bind(int position, std::string_view text) {
+  check(sqlite3_bind_text(statement_, position, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT),
+        "bind");
+  return *this;
+}
+
+Statement& Statement::bind_null(int position) {
+  check(sqlite3_bind_null(statement_, position), "bind");
+  return *this;
+}
+
+bool Statement::step() {
+  const int code = sqlite3_step(statement_);
+  check(code, "read or write");
+  return code == SQLITE_ROW;
+}
+
+void Statement::run() {
+  while (step()) {
+  }
+}
+
+void Statement::reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+std::int64_t Statement::integer(int column) const {
+  return sqlite3_column_int64(statement_, column);
+}
+
+double Statement::real(int column) const {
+  return sqlite3_column_double(statement_, column);
+}
+
+std::string Statement::text(int column) const {
+  const auto* bytes = sqlite3_column_text(statement_, column);
+  if (bytes == nullptr) return "";
+  return std::string(reinterpret_cast<const char*>(bytes),
+                     static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+bool Statement::is_null(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+Database::~Database() {
+  sqlite3_close_v2(db_);
+}
+
+void Database::execute(std::string_view sql) {
+  char* error = nullptr;
+  const std::string statements(sql);
+  const int code = sqlite3_exec(db_, statements.c_str(), nullptr, nullptr, &error);
+  if (code == SQLITE_OK) return;
+  std::string message = "the database " + path_;
+  const std::string reason = error != nullptr ? error : sqlite_message(db_);
+  sqlite3_free(error);
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+    message += " is damaged (" + reason + "); it is left as it is";
+  } else {
+    message += " failed: " + reason;
+  }
+  throw DatabaseError(message);
+}
+
+int Database::changes() const {
+  return sqlite3_changes(db_);
+}
+
+void Database::rollback() noexcept {
+  // A failed statement may already have ended the transaction; that is no further error.
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Database::migrate() {
+  transaction([this] {
+    // Another process may have made or migrated the file since it was looked at.
+    Header header;
+    if (const int code = read_header(db_, header); code != SQLITE_OK) {
+      throw DatabaseError("the database " + path_ + " cannot be read: " + sqlite_message(db_));
+    }
+    if (std::string refused = refusal(path_, header); !refused.empty()) {
+      throw DatabaseError(refused);
+    }
+    for (auto version = static_cast<std::size_t>(header.version); version < kMigrations.size();
+         ++version) {
+      execute(kMigrations[version]);
+    }
+    execute("PRAGMA application_id = " + std::to_string(kApplicationId));
+    execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  });
+}
+
+OpenResult Database::open(const std::string& path, bool create) {
+  OpenResult result;
+  if (path.empty()) {
+    result.message = "no place for the learning database: set RAVELIN_DB or HOME";
+    return result;
+  }
+  if (!file_exists(path)) {
+    if (!create) {
+      result.status = OpenStatus::absent;
+      return result;
+    }
+    if (std::string error; !make_folders(path, error)) {
+      result.message = "cannot make the database " + path + ": " + error;
+      return result;
+    }
+  }
+  Connection connection;
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  int code = sqlite3_open_v2(path.c_str(), &connection.db, flags, nullptr);
+  if (code != SQLITE_OK && !create) {
+    // A file that may only be read still lists its words.
+    sqlite3_close_v2(connection.release());
+    code = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
+  }
+  if (code != SQLITE_OK) {
+    result.message = "cannot open the database " + path + ": " + sqlite_message(connection.db);
+    return result;
+  }
+  sqlite3_extended_result_codes(connection.db, 0);
+  // The last connection to close would copy the log into the file and sync it: a look-up would
+  // pay a disk flush for its history. The log is copied when it grows instead (SQLite's
+  // automatic checkpoint), and a killed process leaves it to the next one, as always.
+  sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
+
+  // What the file is, before anything is written to it.
+  Header header;
+  code = read_header(connection.db, header);
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+    result.status = OpenStatus::refused;
+    result.message =
+        code == SQLITE_NOTADB
+            ? path + " is not a Ravelin database; it is left as it is"
+            : path + " is damaged (" + sqlite_message(connection.db) + "); it is left as it is";
+    return result;
+  }
+  if (code != SQLITE_OK) {
+    result.message = "cannot read the database " + path + ": " + sqlite_message(connection.db);
+    return result;
+  }
+  if (std::string refused = refusal(path, header); !refused.empty()) {
+    result.status = OpenStatus::refused;
+    result.message = std::move(refused);
+    return result;
+  }
+  if (is_blank(header) && !create) {
+    result.status = OpenStatus::absent;
+    return result;
+  }
+
+  std::unique_ptr<Database> database(new Database(connection.release(), path));
+  try {
+    if (header.version < kSchemaVersion || header.application_id != kApplicationId) {
+      // A write-ahead log lets readers go on while a writer commits; a process killed midway
+      // leaves the last committed state. Its journal mode is kept in the file.
+      database->execute("PRAGMA journal_mode = WAL");
+      database->migrate();
+    }
+    // In WAL mode NORMAL still keeps every commit through a killed process; only a power cut
+    // may cost the last ones, never consistency.
+    database->execute("PRAGMA synchronous = NORMAL");
+  } catch (const DatabaseError& error) {
+    result.status = std::string_view(error.what()).ends_with("left as it is") ? OpenStatus::refused
+                                                                              : OpenStatus::failed;
+    result.message = error.what();
+    return result;
+  }
+  result.database = std::move(database);
+  result.status = OpenStatus::opened;
+  return result;
+}
+
+std::string database_path() {
+  if (const char* set = std::getenv("RAVELIN_DB"); set != nullptr && *set != '\0') return set;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+    return std::string(data) + "/ravelin/ravelin.sqlite3";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::string(home) + "/.local/share/ravelin/ravelin.sqlite3";
+  }
+  return "";
+}
+
+}  // namespace ravelin::learning

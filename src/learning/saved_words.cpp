@@ -1,0 +1,223 @@
+#include "learning/saved_words.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace ravelin::learning {
+namespace {
+
+constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+
+// The entries' fields are kept a line each; no field of the dictionary holds a line end.
+std::string column(const std::vector<SavedEntry>& entries, std::string SavedEntry::*field) {
+  std::string text;
+  for (const SavedEntry& entry : entries) {
+    if (!text.empty()) text += '\n';
+    text += entry.*field;
+  }
+  return text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    all.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return all;
+    start = end + 1;
+  }
+}
+
+constexpr std::string_view kColumns =
+    "simplified, traditional, pinyin, definitions, saved_at, due, stability, difficulty, "
+    "last_review, reviews, lapses";
+
+SavedWord read_word(const Statement& row) {
+  SavedWord word;
+  word.simplified = row.text(0);
+  const std::vector<std::string> traditional = lines(row.text(1));
+  const std::vector<std::string> pinyin = lines(row.text(2));
+  const std::vector<std::string> definitions = lines(row.text(3));
+  for (std::size_t i = 0; i < pinyin.size(); ++i) {
+    word.entries.push_back({i < traditional.size() ? traditional[i] : word.simplified, pinyin[i],
+                            i < definitions.size() ? definitions[i] : ""});
+  }
+  word.saved_at = row.integer(4);
+  word.schedule.is_new = row.is_null(5);
+  if (!word.schedule.is_new) {
+    word.schedule.due = row.integer(5);
+    word.schedule.memory = {row.real(6), row.real(7)};
+    word.schedule.last_review = row.integer(8);
+  }
+  word.schedule.reviews = static_cast<int>(row.integer(9));
+  word.schedule.lapses = static_cast<int>(row.integer(10));
+  return word;
+}
+
+std::int64_t local_midnight(std::int64_t at, int days_later) {
+  const auto seconds = static_cast<std::time_t>(at);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  local.tm_hour = 0;
+  local.tm_min = 0;
+  local.tm_sec = 0;
+  local.tm_mday += days_later;
+  local.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&local));
+}
+
+}  // namespace
+
+std::size_t save_words(Database& database, const std::vector<SavedWord>& words) {
+  std::size_t added = 0;
+  database.transaction([&] {
+    Statement insert = database.prepare(
+        "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (simplified) DO NOTHING");
+    for (const SavedWord& word : words) {
+      insert.bind(1, word.simplified)
+          .bind(2, column(word.entries, &SavedEntry::traditional))
+          .bind(3, column(word.entries, &SavedEntry::pinyin))
+          .bind(4, column(word.entries, &SavedEntry::definitions))
+          .bind(5, word.saved_at);
+      insert.run();
+      insert.reset();
+      added += database.changes();
+    }
+  });
+  return added;
+}
+
+std::vector<std::string> unsave_words(Database& database, const std::vector<std::string>& words) {
+  std::vector<std::string> removed;
+  database.transaction([&] {
+    Statement remove = database.prepare("DELETE FROM words WHERE simplified = ?1");
+    Statement forget = database.prepare("DELETE FROM reviews WHERE simplified = ?1");
+    for (const std::string& word : words) {
+      remove.bind(1, word);
+      remove.run();
+      remove.reset();
+      if (database.changes() == 0) continue;
+      removed.push_back(word);
+      forget.bind(1, word);
+      forget.run();
+      forget.reset();
+    }
+  });
+  return removed;
+}
+
+std::vector<SavedWord> saved_words(Database& database) {
+  Statement select =
+      database.prepare("SELECT " + std::string(kColumns) + " FROM words ORDER BY saved_at, rowid");
+  std::vector<SavedWord> words;
+  while (select.step()) words.push_back(read_word(select));
+  return words;
+}
+
+std::optional<SavedWord> saved_word(Database& database, std::string_view simplified) {
+  Statement select =
+      database.prepare("SELECT " + std::string(kColumns) + " FROM words WHERE simplified = ?1");
+  select.bind(1, simplified);
+  if (!select.step()) return std::nullopt;
+  return read_word(select);
+}
+
+Day local_day(std::int64_t at) {
+  return {local_midnight(at, 0), local_midnight(at, 1)};
+}
+
+std::string local_date(std::int64_t at) {
+  const auto seconds = static_cast<std::time_t>(at);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return date;
+}
+
+std::vector<std::string> review_queue(Database& database, const Day& today,
+                                      std::size_t new_per_day) {
+  std::vector<std::string> queue;
+  Statement due = database.prepare(
+      "SELECT simplified FROM words WHERE due IS NOT NULL AND due < ?1 ORDER BY due, rowid");
+  due.bind(1, today.end);
+  while (due.step()) queue.push_back(due.text(0));
+
+  Statement begun =
+      database.prepare("SELECT count(*) FROM reviews WHERE was_new = 1 AND at >= ?1 AND at < ?2");
+  begun.bind(1, today.start).bind(2, today.end);
+  begun.step();
+  const auto begun_today = static_cast<std::size_t>(std::max<std::int64_t>(begun.integer(0), 0));
+  if (begun_today >= new_per_day) return queue;
+
+  Statement fresh = database.prepare(
+      "SELECT simplified FROM words WHERE due IS NULL ORDER BY saved_at, rowid LIMIT ?1");
+  fresh.bind(1, static_cast<std::int64_t>(
+                    std::min<std::size_t>(new_per_day - begun_today, std::size_t{1} << 40)));
+  while (fresh.step()) queue.push_back(fresh.text(0));
+  return queue;
+}
+
+Schedule next_schedule(const Schedule& schedule, Rating rating, std::int64_t now) {
+  Schedule next = schedule;
+  if (schedule.is_new) {
+    next.memory = first_memory(rating);
+  } else {
+    // Whole days since the last review; a clock set back counts as the same day.
+    const std::int64_t elapsed =
+        std::max<std::int64_t>(now - schedule.last_review, 0) / kDaySeconds;
+    next.memory = next_memory(schedule.memory,
+                              static_cast<int>(std::min<std::int64_t>(elapsed, 1 << 30)), rating);
+    if (rating == Rating::again) ++next.lapses;
+  }
+  next.is_new = false;
+  next.last_review = now;
+  next.due = now + std::int64_t{interval_days(next.memory.stability)} * kDaySeconds;
+  ++next.reviews;
+  return next;
+}
+
+std::optional<Schedule> record_review(Database& database, std::string_view simplified,
+                                      Rating rating, std::int64_t now) {
+  std::optional<Schedule> result;
+  database.transaction([&] {
+    // Read inside the transaction: another process may have answered the same card meanwhile.
+    const std::optional<SavedWord> word = saved_word(database, simplified);
+    if (!word) return;
+    const Schedule next = next_schedule(word->schedule, rating, now);
+    Statement update = database.prepare(
+        "UPDATE words SET due = ?2, stability = ?3, difficulty = ?4, last_review = ?5, "
+        "reviews = ?6, lapses = ?7 WHERE simplified = ?1");
+    update.bind(1, simplified)
+        .bind(2, next.due)
+        .bind(3, next.memory.stability)
+        .bind(4, next.memory.difficulty)
+        .bind(5, next.last_review)
+        .bind(6, std::int64_t{next.reviews})
+        .bind(7, std::int64_t{next.lapses});
+    update.run();
+    Statement insert = database.prepare(
+        "INSERT INTO reviews (simplified, at, rating, was_new, stability, difficulty, "
+        "interval_days) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insert.bind(1, simplified)
+        .bind(2, now)
+        .bind(3, std::int64_t{static_cast<int>(rating)})
+        .bind(4, std::int64_t{word->schedule.is_new ? 1 : 0})
+        .bind(5, next.memory.stability)
+        .bind(6, next.memory.difficulty)
+        .bind(7, std::int64_t{interval_days(next.memory.stability)});
+    insert.run();
+    result = next;
+  });
+  return result;
+}
+
+std::optional<std::int64_t> next_due(Database& database) {
+  Statement select = database.prepare("SELECT min(due) FROM words");
+  if (!select.step() || select.is_null(0)) return std::nullopt;
+  return select.integer(0);
+}
+
+}  // namespace ravelin::learning

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "learning/database.h"
+#include "learning/fsrs.h"
+
+// The words a learner saved, each a card with its review schedule. A word keeps the entries it
+// had in the dictionary when it was saved (all those of its headword), so that reviews and the
+// export need no dictionary and show what was saved.
+namespace ravelin::learning {
+
+struct SavedEntry {
+  std::string traditional;
+  std::string pinyin;       // numbered: "Zhong1 guo2"
+  std::string definitions;  // joined by "/"
+};
+
+struct Schedule {
+  bool is_new = true;
+  Memory memory;                 // when not new
+  std::int64_t due = 0;          // seconds since 1970, when not new
+  std::int64_t last_review = 0;  // likewise
+  int reviews = 0;
+  int lapses = 0;
+};
+
+struct SavedWord {
+  std::string simplified;
+  std::vector<SavedEntry> entries;  // at least one
+  std::int64_t saved_at = 0;
+  Schedule schedule;
+};
+
+// Saves the words in one transaction; a word already saved keeps its schedule. Returns how many
+// were new.
+std::size_t save_words(Database& database, const std::vector<SavedWord>& words);
+
+// Removes the words (and their past reviews) in one transaction; returns those that were saved.
+std::vector<std::string> unsave_words(Database& database, const std::vector<std::string>& words);
+
+// Every saved word, in the order they were saved.
+std::vector<SavedWord> saved_words(Database& database);
+
+// One saved word, by its simplified headword.
+std::optional<SavedWord> saved_word(Database& database, std::string_view simplified);
+
+// A day in local time, as seconds since 1970: [start, end).
+struct Day {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+};
+Day local_day(std::int64_t at);
+// "2024-08-09", local time.
+std::string local_date(std::int64_t at);
+
+// The cards to review on `today`: every card due before its end, the longest overdue first, then
+// new cards in the order they were saved, as many as `new_per_day` less those begun today.
+std::vector<std::string> review_queue(Database& database, const Day& today,
+                                      std::size_t new_per_day);
+
+// The card's schedule after answering it with `rating` at `now`.
+Schedule next_schedule(const Schedule& schedule, Rating rating, std::int64_t now);
+
+// Records an answer: the card's new schedule and the review, in one transaction. Returns the new
+// schedule; nothing when the word is no longer saved (another process took it away).
+std::optional<Schedule> record_review(Database& database, std::string_view simplified,
+                                      Rating rating, std::int64_t now);
+
+// The earliest due time of all cards already reviewed, if any.
+std::optional<std::int64_t> next_due(Database& database);
+
+}  // namespace ravelin::learning

@@ -1,0 +1,188 @@
+#include "learning/database.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "learning/history.h"
+
+namespace ravelin::learning {
+namespace {
+
+class Folder {
+ public:
+  Folder() {
+    char name[] = "/tmp/ravelin-db-XXXXXX";
+    if (mkdtemp(name) != nullptr) path_ = name;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::int64_t pragma(Database& database, const std::string& name) {
+  Statement statement = database.prepare("PRAGMA " + name);
+  statement.step();
+  return statement.integer(0);
+}
+
+// A SQLite file made by another program, with `setup` run in it.
+void make_sqlite_file(const std::string& path, const char* setup) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, setup, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST(Database, MadeWithItsFoldersAndSchema) {
+  Folder folder;
+  const std::string path = folder.file("deep/er/ravelin.sqlite3");
+  OpenResult opened = Database::open(path, true);
+  ASSERT_EQ(opened.status, OpenStatus::opened) << opened.message;
+  EXPECT_EQ(pragma(*opened.database, "user_version"), kSchemaVersion);
+  EXPECT_EQ(pragma(*opened.database, "application_id"), kApplicationId);
+  Statement mode = opened.database->prepare("PRAGMA journal_mode");
+  ASSERT_TRUE(mode.step());
+  EXPECT_EQ(mode.text(0), "wal");
+  // Opened again, it is used as it is.
+  opened.database.reset();
+  EXPECT_EQ(Database::open(path, false).status, OpenStatus::opened);
+}
+
+TEST(Database, EmptyFileIsMigrated) {
+  Folder folder;
+  const std::string path = folder.file("empty.sqlite3");
+  std::ofstream(path).close();
+  EXPECT_EQ(Database::open(path, false).status, OpenStatus::absent);
+  OpenResult opened = Database::open(path, true);
+  ASSERT_EQ(opened.status, OpenStatus::opened) << opened.message;
+  EXPECT_EQ(pragma(*opened.database, "user_version"), kSchemaVersion);
+}
+
+TEST(Database, MissingFileIsNotMadeForReading) {
+  Folder folder;
+  const std::string path = folder.file("sub/none.sqlite3");
+  EXPECT_EQ(Database::open(path, false).status, OpenStatus::absent);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("sub")));
+}
+
+// Files that are not this program's, or too new for it: refused with the file named, and left
+// byte for byte as they were, whether the command reads or writes.
+TEST(Database, RefusesForeignDamagedAndNewerFiles) {
+  Folder folder;
+  struct Case {
+    std::string name;
+    std::string expected;  // in the message
+  };
+  std::ofstream(folder.file("garbage"), std::ios::binary)
+      << std::string("this is no database at all, just text\n") + std::string(4096, 'x');
+  make_sqlite_file(folder.file("foreign"),
+                   "CREATE TABLE notes (id INTEGER); INSERT INTO notes "
+                   "VALUES (1);");
+  make_sqlite_file(folder.file("newer"),
+                   "PRAGMA application_id = 1381387342; PRAGMA user_version = 99; CREATE TABLE "
+                   "future (x);");
+  make_sqlite_file(folder.file("other_id"), "PRAGMA application_id = 7;");
+  for (const Case& test :
+       {Case{"garbage", "is not a Ravelin database"}, Case{"foreign", "is not a Ravelin database"},
+        Case{"newer", "comes from a newer Ravelin (schema 99"},
+        Case{"other_id", "is not a Ravelin database"}}) {
+    const std::string path = folder.file(test.name);
+    const std::string before = bytes_of(path);
+    for (const bool create : {false, true}) {
+      const OpenResult opened = Database::open(path, create);
+      EXPECT_EQ(opened.status, OpenStatus::refused) << test.name;
+      EXPECT_NE(opened.message.find(path), std::string::npos) << opened.message;
+      EXPECT_NE(opened.message.find(test.expected), std::string::npos) << opened.message;
+    }
+    EXPECT_EQ(bytes_of(path), before) << test.name;
+  }
+}
+
+TEST(Database, UnwritablePlaceFailsWithTheReason) {
+  Folder folder;
+  // A folder that is a file: no one, root included, can make the database inside it.
+  std::ofstream(folder.file("plain")).close();
+  const OpenResult opened = Database::open(folder.file("plain/ravelin.sqlite3"), true);
+  EXPECT_EQ(opened.status, OpenStatus::failed);
+  EXPECT_NE(opened.message.find("plain"), std::string::npos) << opened.message;
+}
+
+TEST(Database, FailedChangeIsRolledBack) {
+  Folder folder;
+  OpenResult opened = Database::open(folder.file("db"), true);
+  ASSERT_EQ(opened.status, OpenStatus::opened);
+  Database& database = *opened.database;
+  EXPECT_THROW(database.transaction([&] {
+    add_history(database, {});
+    database.execute("INSERT INTO history (at, kind, query) VALUES (1, 'look-up', 'a')");
+    database.execute("INSERT INTO no_such_table VALUES (1)");
+  }),
+               DatabaseError);
+  EXPECT_TRUE(recent_history(database, 10).empty());
+}
+
+// A second connection waits for the first one's transaction instead of failing.
+TEST(Database, WritersWaitForEachOther) {
+  Folder folder;
+  const std::string path = folder.file("db");
+  OpenResult first = Database::open(path, true);
+  OpenResult second = Database::open(path, true);
+  ASSERT_EQ(first.status, OpenStatus::opened);
+  ASSERT_EQ(second.status, OpenStatus::opened);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The child holds the write lock for a moment, then commits.
+    OpenResult own = Database::open(path, true);
+    own.database->transaction([&] {
+      own.database->execute("INSERT INTO history (at, kind, query) VALUES (1, 'look-up', 'a')");
+      usleep(300 * 1000);
+    });
+    _exit(0);
+  }
+  usleep(100 * 1000);
+  add_history(*second.database, {{2, "look-up", "b", ""}});
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::vector<HistoryItem> items = recent_history(*first.database, 10);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].query, "a");
+  EXPECT_EQ(items[1].query, "b");
+}
+
+TEST(History, LastItemsOldestFirst) {
+  Folder folder;
+  OpenResult opened = Database::open(folder.file("db"), true);
+  ASSERT_EQ(opened.status, OpenStatus::opened);
+  std::vector<HistoryItem> items;
+  for (int i = 0; i < 5; ++i) items.push_back({i, "look-up", "w" + std::to_string(i), ""});
+  add_history(*opened.database, items);
+  const std::vector<HistoryItem> last = recent_history(*opened.database, 2);
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_EQ(last[0].query, "w3");
+  EXPECT_EQ(last[1].query, "w4");
+  EXPECT_EQ(recent_history(*opened.database, 0).size(), 0u);
+  clear_history(*opened.database);
+  EXPECT_TRUE(recent_history(*opened.database, 10).empty());
+}
+
+}  // namespace
+}  // namespace ravelin::learning
