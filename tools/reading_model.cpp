@@ -14,11 +14,11 @@
 // and of models learnt on nine tenths of the sentences and read on the tenth left out, for each
 // tenth in turn: the honest figure for sentences the model has not seen.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <cctype>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -46,13 +46,15 @@ constexpr std::string_view kMark = "\u2581";
 // A word of the dictionary teaches as much as one read sentence: enough to settle 还钱 (a noun
 // after 还) where the sentences say nothing, not enough to outvote them.
 constexpr double kCompoundWeight = 1;
+constexpr std::uint64_t kLeastCompoundFrequency = 10;
 // A rule that says what the fallback says and rests on less than this many examples rarely
 // decides anything; leaving those out keeps the model small.
 constexpr double kLeastCount = 1.5;
+constexpr double kLeastClassCount = 2.5;
 constexpr std::size_t kFolds = 10;
 
 struct Sentence {
-  std::string text;  // without the marks
+  std::string text;    // without the marks
   std::size_t at = 0;  // byte offset of the marked character
   char32_t character = 0;
   std::string label;  // lower case, ü as v
@@ -95,17 +97,16 @@ bool read_sentences(const std::string& sentences_path, const std::string& labels
     const std::size_t second =
         first == std::string::npos ? first : marked.find(kMark, first + kMark.size());
     const ravelin::DecodedUtf8 decoded =
-        first == std::string::npos ? ravelin::DecodedUtf8{}
-                                   : ravelin::decode_utf8(std::string_view(marked).substr(
-                                         first + kMark.size()));
+        first == std::string::npos
+            ? ravelin::DecodedUtf8{}
+            : ravelin::decode_utf8(std::string_view(marked).substr(first + kMark.size()));
     if (second == std::string::npos || decoded.length == 0 ||
         second != first + kMark.size() + decoded.length || labels[line].empty()) {
       std::cerr << "reading_model: line " << line + 1 << " has no marked character\n";
       return false;
     }
     Sentence sentence;
-    sentence.text = marked.substr(0, first) +
-                    marked.substr(first + kMark.size(), decoded.length) +
+    sentence.text = marked.substr(0, first) + marked.substr(first + kMark.size(), decoded.length) +
                     marked.substr(second + kMark.size());
     sentence.at = first;
     sentence.character = decoded.code_point;
@@ -176,9 +177,11 @@ class Learner {
       const std::size_t end = std::min(file.find('\n', start), file.size());
       const auto entry = ravelin::parse_entry(file.substr(start, end - start));
       start = end + 1;
-      // The first entry of a headword is its everyday one; names teach nothing of words.
+      // The first entry of a headword is its everyday one; names teach nothing of words, and
+      // words hardly ever written (面的, a minibus taxi: 的 di1) teach readings no text has.
       if (!entry || !seen.insert(std::string(entry->simplified)).second ||
-          !std::islower(static_cast<unsigned char>(entry->pinyin.front()))) {
+          !std::islower(static_cast<unsigned char>(entry->pinyin.front())) ||
+          entry->frequency < kLeastCompoundFrequency) {
         continue;
       }
       std::vector<std::string> texts;
@@ -206,8 +209,8 @@ class Learner {
         CharacterRules rules;
         const auto readings = readings_.find(characters[k]);
         if (readings != readings_.end()) rules.readings = readings->second;
-        Example example{characters[k], {}, ravelin::citation_reading(syllables[k], &rules),
-                        weight, false};
+        Example example{
+            characters[k], {}, ravelin::citation_reading(syllables[k], &rules), weight, false};
         if (k > 0) {
           example.features.push_back("L1\t" + texts[k - 1]);
           example.features.push_back("LP\t" + class_of(texts[k - 1]));
@@ -251,7 +254,8 @@ class Learner {
       ravelin::append_utf8(text, character);
       std::string readings;
       if (order != nullptr) {
-        for (const std::string& reading : *order) readings += (readings.empty() ? "" : " ") + reading;
+        for (const std::string& reading : *order)
+          readings += (readings.empty() ? "" : " ") + reading;
       }
       const std::string fallback = majority(character_counts.labels, order).first;
       out << text << '\t' << fallback << '\t' << readings << '\n';
@@ -260,6 +264,12 @@ class Learner {
         double total = 0;
         for (const auto& [unused, count] : labels) total += count;
         if (label == fallback && total < kLeastCount && !feature.starts_with("B\t")) continue;
+        // A neighbour's word class is a coarse clue (jieba calls 东西 and 哥哥 place names):
+        // only a class seen often enough decides.
+        if ((feature.starts_with("LP\t") || feature.starts_with("RP\t")) &&
+            total < kLeastClassCount) {
+          continue;
+        }
         out << '\t' << feature << '\t' << label << '\t' << count_text(agree) << '\t'
             << count_text(total - agree) << '\n';
       }
@@ -417,10 +427,9 @@ int main(int argc, char** argv) {
                    return found == readings.end() || found->second.empty() ? std::string()
                                                                            : found->second[0];
                  }));
-  print_accuracy("words and their everyday entries, without the model:", sources,
-                 measure([&](const Sentence& sentence) {
-                   return engine_reading(*index, nullptr, sentence);
-                 }));
+  print_accuracy(
+      "words and their everyday entries, without the model:", sources,
+      measure([&](const Sentence& sentence) { return engine_reading(*index, nullptr, sentence); }));
   std::string model_error;
   const std::unique_ptr<ReadingModel> shipped =
       ReadingModel::open(data_dir + "/" + std::string(ravelin::kReadingModelFile), model_error);
