@@ -86,6 +86,11 @@ words:
 	@$(ENSURE) test
 	$(PYTHON) tools/make_word_data.py --output data
 
+# Regenerates the HSK 3.0 level files from the lists in ../shared/data/hsk30.
+.PHONY: hsk
+hsk:
+	$(PYTHON) tools/make_hsk_data.py --output data
+
 # Learns the reading model from CPP's development split (../shared/data/cpp-dev) and the
 # project's everyday sentences (tools/readings) into data/reading-model.txt.
 model:

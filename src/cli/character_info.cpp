@@ -26,6 +26,8 @@ struct CharacterFacts {
   CharacterReadings readings;
   CharacterDetails details;
   WordMatches words;
+  int level = 0;                 // the character's HSK level, from the list of characters
+  std::vector<int> word_levels;  // each word's, from the list of words
 };
 
 void write_plain(std::string_view character, const CharacterFacts& facts,
@@ -36,6 +38,7 @@ void write_plain(std::string_view character, const CharacterFacts& facts,
     first += "  " + painted(shown(joined(facts.readings.readings, " "), terminal), kReadingColor,
                             options.colored);
   }
+  if (facts.level > 0) first += "  " + hsk_mark(facts.level);
   if (!facts.readings.gloss.empty()) first += "  " + shown(facts.readings.gloss, terminal);
   out.line(first);
   if (facts.details.found) {
@@ -53,8 +56,8 @@ void write_plain(std::string_view character, const CharacterFacts& facts,
   out.line("code: " + code_point_name(character) + (gbk.empty() ? "" : ", GBK " + gbk));
   if (facts.words.total == 0) return;
   out.line("words:");
-  for (const WordEntry& entry : facts.words.entries) {
-    out.line(entry_line(entry, options.colored, terminal));
+  for (std::size_t i = 0; i < facts.words.entries.size(); ++i) {
+    out.line(entry_line(facts.words.entries[i], options.colored, terminal, facts.word_levels[i]));
   }
   const std::size_t more = facts.words.more();
   if (more > 0) out.line(more_line(more));
@@ -65,6 +68,7 @@ Json json_of(std::string_view character, const CharacterFacts& facts) {
   object["character"] = std::string(character);
   object["readings"] = facts.readings.readings;
   object["gloss"] = facts.readings.gloss;
+  object["hsk"] = hsk_json(facts.level);
   if (facts.details.found) {
     object["radical"] = {{"number", facts.details.radical_number},
                          {"character", facts.details.radical}};
@@ -79,7 +83,11 @@ Json json_of(std::string_view character, const CharacterFacts& facts) {
   const std::string gbk = gbk_code(character);
   object["gbk"] = gbk.empty() ? Json(nullptr) : Json(gbk);
   Json words = Json::array();
-  for (const WordEntry& entry : facts.words.entries) words.push_back(entry_json(entry));
+  for (std::size_t i = 0; i < facts.words.entries.size(); ++i) {
+    Json word = entry_json(facts.words.entries[i]);
+    word["hsk"] = hsk_json(facts.word_levels[i]);
+    words.push_back(std::move(word));
+  }
   object["words"] = std::move(words);
   object["more_words"] = facts.words.more();
   return object;
@@ -112,6 +120,19 @@ WordMatches words_once(WordMatches words, std::size_t limit) {
   return words;
 }
 
+// The HSK level of a character; one the lists lack takes the lowest level of its simplified
+// forms (愛 is at the level of 爱), as its words do.
+int character_level(WordSource& source, std::string_view character,
+                    const CharacterDetails& details) {
+  int level = source.hsk_character_level(character);
+  if (level > 0) return level;
+  for (const std::string& simplified : details.simplified) {
+    const int of_simplified = source.hsk_character_level(simplified);
+    if (level == 0 || (of_simplified > 0 && of_simplified < level)) level = of_simplified;
+  }
+  return level;
+}
+
 // One character's answer, with the words that contain it; the exit status.
 int answer_one(WordSource& source, std::string_view character, WordMatches containing,
                const AnswerOptions& options, AnswerOutput& out) {
@@ -135,6 +156,10 @@ int answer_one(WordSource& source, std::string_view character, WordMatches conta
   if (facts.readings.readings.empty() && !facts.details.found && facts.words.total == 0) {
     out.message("nothing found for " + std::string(character));
     return kExitNotFound;
+  }
+  facts.level = character_level(source, character, facts.details);
+  for (const WordEntry& entry : facts.words.entries) {
+    facts.word_levels.push_back(source.hsk_level(entry.simplified));
   }
   if (options.json) {
     out.line(json_line(json_of(character, facts), out.ascii_json()));

@@ -7,9 +7,9 @@
 // `ravelin -i`: everything Ravelin knows of a character.
 namespace ravelin {
 
-// Each character of `characters`: its readings with tone marks, its gloss, radical and stroke
-// count, its simplified and traditional forms, its code point and GBK code, and the most
-// frequent words that contain it.
+// Each character of `characters`: its readings with tone marks, its HSK level, its gloss, radical
+// and stroke count, its simplified and traditional forms, its code point and GBK code, and the
+// most frequent words that contain it, each with its HSK level.
 int answer_character_info(WordSource& source, std::string_view characters,
                           const AnswerOptions& options, AnswerOutput& out);
 

@@ -10,6 +10,18 @@ std::string painted(std::string_view text, std::string_view color, bool colored)
   return std::string(color) + std::string(text) + std::string(kNoColor);
 }
 
+std::string hsk_name(int level) {
+  return level >= 7 ? "7-9" : std::to_string(level);
+}
+
+std::string hsk_mark(int level) {
+  return level > 0 ? "HSK " + hsk_name(level) : std::string();
+}
+
+Json hsk_json(int level) {
+  return level > 0 ? Json(level) : Json(nullptr);
+}
+
 std::string joined_definitions(std::string_view definitions) {
   std::string text;
   for (std::string_view definition : split_definitions(definitions)) {
@@ -23,11 +35,13 @@ std::string shown(std::string_view data, bool on_terminal) {
   return on_terminal ? printable_on_terminal(data) : std::string(data);
 }
 
-std::string entry_line(const WordEntry& entry, bool colored, bool on_terminal) {
+std::string entry_line(const WordEntry& entry, bool colored, bool on_terminal, int hsk_level) {
   std::string headword = entry.simplified;
   if (entry.traditional != entry.simplified) headword += " (" + entry.traditional + ")";
+  const std::string level = hsk_mark(hsk_level);
   return painted(shown(headword, on_terminal), kHeadwordColor, colored) + "  " +
          painted(shown(marked_reading(entry.pinyin), on_terminal), kReadingColor, colored) + "  " +
+         (level.empty() ? "" : level + "  ") +
          shown(joined_definitions(entry.definitions), on_terminal);
 }
 

@@ -28,8 +28,19 @@ std::string painted(std::string_view text, std::string_view color, bool colored)
 std::string shown(std::string_view data, bool on_terminal);
 
 // "中国 (中國)  Zhōng guó  China; Middle Kingdom": the simplified headword, the traditional one
-// in brackets when it differs, the reading with tone marks and the definitions.
-std::string entry_line(const WordEntry& entry, bool colored, bool on_terminal = false);
+// in brackets when it differs, the reading with tone marks and the definitions. With an HSK
+// level, its mark stands between the reading and the definitions: "中国  Zhōng guó  HSK 1  China".
+std::string entry_line(const WordEntry& entry, bool colored, bool on_terminal = false,
+                       int hsk_level = 0);
+
+// An HSK level as the lists write it: "1" to "6", and "7-9" for 7.
+std::string hsk_name(int level);
+
+// An HSK level in a plain answer: "HSK 3", "HSK 7-9"; empty for none (0).
+std::string hsk_mark(int level);
+
+// An HSK level in a JSON answer: the number, 7 for "7-9", or null for none (0).
+Json hsk_json(int level);
 
 // The definitions as one text, joined by "; ".
 std::string joined_definitions(std::string_view definitions);

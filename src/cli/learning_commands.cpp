@@ -172,8 +172,9 @@ Json saved_json(const SavedWord& word, const learning::LevelName& level_name) {
     entries.push_back(std::move(one));
   }
   object["entries"] = std::move(entries);
+  // A number, 7 for "7-9", as every other JSON answer gives the level.
   const std::string level = level_name(word.simplified);
-  object["hsk"] = level.empty() ? Json(nullptr) : Json(level);
+  object["hsk"] = level.empty() ? Json(nullptr) : Json(std::stoi(level));
   object["due"] =
       word.schedule.is_new ? Json(nullptr) : Json(learning::local_date(word.schedule.due));
   object["reviews"] = word.schedule.reviews;

@@ -369,8 +369,6 @@ class Reader {
 
 }  // namespace
 
-std::string hsk_name(int level) { return level >= 7 ? "7-9" : std::to_string(level); }
-
 int read_texts(const std::vector<std::string>& files, const ReaderOptions& options,
                WordSource& source, AnswerOutput& out) {
   Reader reader(options, source, out);

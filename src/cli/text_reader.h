@@ -32,9 +32,6 @@ struct ReaderOptions {
 // The longest piece of a line read at once: a longer line is read in pieces cut between words.
 inline constexpr std::size_t kLongestLinePiece = std::size_t{1} << 20;
 
-// An HSK level as the lists write it: "1" to "6", and "7-9" for 7.
-std::string hsk_name(int level);
-
 // Reads each of `files` ("-" for standard input; none: standard input) and writes its lines or
 // its vocabulary. A file that cannot be read is named in one message and the others are still
 // read. Returns the exit status: 2 when a file or the dictionary could not be read.

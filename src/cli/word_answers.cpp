@@ -16,10 +16,18 @@ namespace {
 constexpr std::size_t kLongestKey = 7;
 
 // An answer's lines: each plain one after the word and a tab when there are several words.
+// The entry view (-d) gives each word its HSK level: `levels` is where it finds them, null for
+// the other answers, which stay as they were.
 class Lines {
  public:
-  Lines(std::string_view word, const AnswerOptions& options, AnswerOutput& out)
-      : word_(word), options_(options), out_(out) {}
+  Lines(std::string_view word, const AnswerOptions& options, AnswerOutput& out,
+        WordSource* levels = nullptr)
+      : word_(word), options_(options), out_(out), levels_(levels) {}
+
+  bool with_levels() const { return levels_ != nullptr; }
+  int level(std::string_view simplified) const {
+    return levels_ == nullptr ? 0 : levels_->hsk_level(simplified);
+  }
 
   // The word as typed is made printable on a terminal, as data is.
   void plain(std::string_view text) const {
@@ -33,13 +41,14 @@ class Lines {
   void entries(const WordMatches& matches, bool containing = false) const {
     for (const WordEntry& entry : matches.entries) {
       if (!options_.json) {
-        plain(entry_line(entry, options_.colored, options_.on_terminal));
+        plain(entry_line(entry, options_.colored, options_.on_terminal, level(entry.simplified)));
         continue;
       }
       Json object;
       object["word"] = word_;
       if (containing) object["containing"] = word_;
       object.update(entry_json(entry));
+      if (with_levels()) object["hsk"] = hsk_json(level(entry.simplified));
       json(object);
     }
     const std::size_t more = matches.more();
@@ -63,6 +72,7 @@ class Lines {
   std::string word_;
   const AnswerOptions& options_;
   AnswerOutput& out_;
+  WordSource* levels_;
 };
 
 // Whether the file was read to its end; the message when it was not.
@@ -91,7 +101,13 @@ int answer_read(const WordIndex& index, const std::vector<ReadWord>& words, std:
     Json pieces = Json::array();
     for (const ReadWord& word : words) {
       if (word.piece.kind == PieceKind::blank) continue;
-      pieces.push_back(read_word_json(index, word, text));
+      Json piece = read_word_json(index, word, text);
+      if (lines.with_levels()) {
+        for (Json& entry : piece["entries"]) {
+          entry["hsk"] = hsk_json(lines.level(entry["simplified"].get<std::string>()));
+        }
+      }
+      pieces.push_back(std::move(piece));
     }
     object["words"] = std::move(pieces);
     lines.json(object);
@@ -110,8 +126,21 @@ int answer_read(const WordIndex& index, const std::vector<ReadWord>& words, std:
     }
     WordEntry entry = entry_at(index, word.chosen);
     entry.pinyin = word.pinyin;
-    piece_lines.plain(entry_line(entry, options.colored, options.on_terminal));
+    piece_lines.plain(
+        entry_line(entry, options.colored, options.on_terminal, lines.level(entry.simplified)));
   }
+  return kExitFound;
+}
+
+// The entries read as the pinyin word, written as `lines`.
+int pinyin_entries(WordSource& source, const PinyinWord& pinyin, const Lines& lines,
+                   const AnswerOptions& options, AnswerOutput& out) {
+  const WordDictionary* dictionary = source.dictionary(out);
+  if (dictionary == nullptr) return kExitTrouble;
+  const WordMatches matches = dictionary->find_pinyin(pinyin, options.limit);
+  if (!read_whole(matches.error, out)) return kExitTrouble;
+  if (matches.total == 0) return lines.nothing_found();
+  lines.entries(matches);
   return kExitFound;
 }
 
@@ -153,6 +182,16 @@ const ReadingModel* WordSource::model() {
   return model_.get();
 }
 
+int WordSource::hsk_level(std::string_view simplified) {
+  if (!hsk_words_) hsk_words_ = HskLevels::find(kHskWordFile, folders_);
+  return hsk_words_->level(simplified);
+}
+
+int WordSource::hsk_character_level(std::string_view character) {
+  if (!hsk_characters_) hsk_characters_ = HskLevels::find(kHskCharacterFile, folders_);
+  return hsk_characters_->level(character);
+}
+
 bool holds_chinese(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = character_length(text, at);
@@ -185,14 +224,7 @@ ClassifiedWord classify_word(std::string_view word) {
 
 int answer_pinyin(WordSource& source, std::string_view word, const PinyinWord& pinyin,
                   const AnswerOptions& options, AnswerOutput& out) {
-  const WordDictionary* dictionary = source.dictionary(out);
-  if (dictionary == nullptr) return kExitTrouble;
-  const Lines lines(word, options, out);
-  const WordMatches matches = dictionary->find_pinyin(pinyin, options.limit);
-  if (!read_whole(matches.error, out)) return kExitTrouble;
-  if (matches.total == 0) return lines.nothing_found();
-  lines.entries(matches);
-  return kExitFound;
+  return pinyin_entries(source, pinyin, Lines(word, options, out), options, out);
 }
 
 int answer_chinese(WordSource& source, std::string_view text, const AnswerOptions& options,
@@ -217,10 +249,10 @@ int answer_definition(WordSource& source, std::string_view word, const AnswerOpt
     out.message(pinyin.error);
     return kExitNotFound;
   }
-  if (!chinese) return answer_pinyin(source, word, pinyin, options, out);
+  const Lines lines(word, options, out, &source);
+  if (!chinese) return pinyin_entries(source, pinyin, lines, options, out);
   const WordDictionary* dictionary = source.dictionary(out);
   if (dictionary == nullptr) return kExitTrouble;
-  const Lines lines(word, options, out);
   const auto [entries, containing] = dictionary->find_with_containing(word, options.limit);
   if (!read_whole(entries.error, out)) return kExitTrouble;
   if (entries.total == 0 && containing.total == 0) {

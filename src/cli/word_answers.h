@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "dictionary/data_files.h"
+#include "dictionary/hsk_levels.h"
 #include "dictionary/pinyin_syllables.h"
 #include "dictionary/reading_model.h"
 #include "dictionary/word_dictionary.h"
@@ -58,8 +59,13 @@ class WordSource {
   const WordIndex* index(AnswerOutput& out);
   // The reading model, or null where there is none: each word then takes its everyday entry.
   const ReadingModel* model();
-  // The HSK 3.0 level of a simplified word, 1 to 6, 7 for "7-9"; 0 when it has none.
-  int hsk_level(std::string_view /*simplified*/) { return 0; }
+  // The HSK 3.0 level of a simplified word, 1 to 6, 7 for "7-9"; 0 when it has none or the
+  // levels file is missing. The file is read at the first question, so that answers without
+  // levels never pay for it.
+  int hsk_level(std::string_view simplified);
+  // The same for a character, from the list of characters, which gives many a level of their
+  // own (答 is a level 1 character, a level 5 word).
+  int hsk_character_level(std::string_view character);
 
  private:
   DataFolders folders_;
@@ -67,6 +73,8 @@ class WordSource {
   std::unique_ptr<ReadingModel> model_;
   bool model_tried_ = false;
   bool index_problem_told_ = false;
+  std::optional<HskLevels> hsk_words_;
+  std::optional<HskLevels> hsk_characters_;
 };
 
 // What a word given on the command line asks for.

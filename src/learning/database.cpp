@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace ravelin::learning {
@@ -91,14 +93,23 @@ struct Header {
   std::int64_t objects = 0;  // tables, indexes, views and triggers
 };
 
-// Reads what the file says it is, writing nothing. The SQLite error code when it cannot.
+// Reads what the file says it is, writing nothing. The SQLite error code when it cannot. The
+// three figures come from one snapshot: read apart, a file another process is making could show
+// its tables but not yet its mark, and look foreign.
 int read_header(sqlite3* db, Header& header) {
+  const bool own_transaction = sqlite3_get_autocommit(db) != 0;
+  if (own_transaction) {
+    if (const int code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr); code != SQLITE_OK) {
+      return code;
+    }
+  }
   int code = SQLITE_OK;
   header.application_id = pragma_number(db, "PRAGMA application_id", code);
-  if (code != SQLITE_OK) return code;
-  header.version = pragma_number(db, "PRAGMA user_version", code);
-  if (code != SQLITE_OK) return code;
-  header.objects = pragma_number(db, "SELECT count(*) FROM sqlite_master", code);
+  if (code == SQLITE_OK) header.version = pragma_number(db, "PRAGMA user_version", code);
+  if (code == SQLITE_OK) {
+    header.objects = pragma_number(db, "SELECT count(*) FROM sqlite_master", code);
+  }
+  if (own_transaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   return code;
 }
 
@@ -245,6 +256,21 @@ void Database::rollback() noexcept {
   if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+// Switching a new file to WAL needs it to itself, and SQLite does not wait for that as it waits
+// for a write: processes that make the file at the same moment take turns here.
+void Database::use_write_ahead_log() {
+  constexpr int kAttempts = 500;
+  for (int attempt = 1;; ++attempt) {
+    const int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_BUSY && code != SQLITE_LOCKED) break;
+    if (attempt == kAttempts) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyTimeoutMs / kAttempts));
+  }
+  // The mode now in force, whoever set it; a file that is still not in WAL mode works, only
+  // readers then wait for writers.
+  execute("PRAGMA journal_mode");
+}
+
 void Database::migrate() {
   transaction([this] {
     // Another process may have made or migrated the file since it was looked at.
@@ -329,7 +355,7 @@ OpenResult Database::open(const std::string& path, bool create) {
     if (header.version < kSchemaVersion || header.application_id != kApplicationId) {
       // A write-ahead log lets readers go on while a writer commits; a process killed midway
       // leaves the last committed state. Its journal mode is kept in the file.
-      database->execute("PRAGMA journal_mode = WAL");
+      database->use_write_ahead_log();
       database->migrate();
     }
     // In WAL mode NORMAL still keeps every commit through a killed process; only a power cut

@@ -100,6 +100,7 @@ class Database {
   void transaction(Change change);
 
  private:
+  void use_write_ahead_log();
   Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
   void migrate();
   void rollback() noexcept;

@@ -336,8 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstEntry{
                           "english", {"-e", "library"}, "图书馆 (圖書館)  tú shū guǎn  library"},
                       FirstEntry{"english_phrase", {"-e", "to", "eat"}, "吃  chī  to eat"},
-                      FirstEntry{"define_syllable", {"-d", "hao3"}, "好  hǎo  good"},
-                      FirstEntry{"define_character", {"-d", "好"}, "好  hǎo  good"}),
+                      FirstEntry{"define_syllable", {"-d", "hao3"}, "好  hǎo  HSK 1  good"},
+                      FirstEntry{"define_character", {"-d", "好"}, "好  hǎo  HSK 1  good"}),
     [](const ::testing::TestParamInfo<FirstEntry>& info) { return std::string(info.param.name); });
 
 TEST(WordQueries, ASentenceIsReadWordByWord) {
@@ -374,7 +374,7 @@ TEST(WordQueries, CharacterDetails) {
   EXPECT_EQ(exit_status(result), 0) << result.errors;
   const std::vector<std::string> lines = lines_of(result.output);
   ASSERT_GE(lines.size(), 5U);
-  EXPECT_EQ(lines[0], "好  hǎo hāo hào  good, excellent, fine; well");
+  EXPECT_EQ(lines[0], "好  hǎo hāo hào  HSK 1  good, excellent, fine; well");
   EXPECT_EQ(lines[1], "radical: 女 (38)");
   EXPECT_EQ(lines[2], "strokes: 6");
   EXPECT_EQ(lines[3], "code: U+597D, GBK BAC3");
@@ -390,6 +390,17 @@ TEST(WordQueries, CharacterDetails) {
   const std::string together = run_words({"-i", "好國", "--limit", "1"}).output;
   EXPECT_NE(together.find("\n\n國  guó"), std::string::npos) << together;
   EXPECT_EQ(run_words({"-i", "好", "國", "--limit", "1"}).output, together);
+}
+
+// The shipped HSK lists: the words of a text above level 3, each with its level.
+TEST(WordQueries, VocabularyAboveAnHskLevel) {
+  const PipeRun result = run_with_arguments({"--vocab", "--hsk-above", "3"},
+                                            "我们研究宇宙的起源。\n", {kUtf8}, kSourceData);
+  EXPECT_EQ(exit_status(result), 0) << result.errors;
+  EXPECT_EQ(result.output,
+            "1\t研究\tyán jiū\t4\tresearch\n"
+            "1\t宇宙\tyǔ zhòu\t7-9\tuniverse; cosmos; space\n"
+            "1\t起源\tqǐ yuán\t7-9\torigin\n");
 }
 
 TEST(WordQueries, TheLimitSaysHowManyMore) {

@@ -71,13 +71,15 @@ TEST_F(Learner, SaveListUnsave) {
   EXPECT_EQ(saved.output,
             "中国 (中國)  Zhōng guó  saved\n好  hǎo / hào  saved\n中国 (中國)  Zhōng guó  already "
             "saved\n");
-  EXPECT_EQ(run({"--saved"}).output, "中国 (中國)  Zhōng guó  new\n好  hǎo / hào  new\n");
+  EXPECT_EQ(run({"--saved"}).output,
+            "中国 (中國)  Zhōng guó  HSK 1  new\n好  hǎo / hào  HSK 1  new\n");
   const std::vector<std::string> json = lines_of(run({"--saved", "--json"}).output);
   ASSERT_EQ(json.size(), 2u);
   const auto first = nlohmann::json::parse(json[0]);
   EXPECT_EQ(first["simplified"], "中国");
   EXPECT_EQ(first["entries"][0]["pinyin_marked"], "Zhōng guó");
   EXPECT_TRUE(first["due"].is_null());
+  EXPECT_EQ(first["hsk"], 1);  // a number, as in every JSON answer
 
   const PipeRun unknown = run({"--save", "xyzzyq"});
   EXPECT_EQ(exit_status(unknown), 1);
@@ -87,7 +89,7 @@ TEST_F(Learner, SaveListUnsave) {
   const PipeRun again = run({"--unsave", "中国"});
   EXPECT_EQ(exit_status(again), 1);
   EXPECT_EQ(again.errors, "ravelin: 中国 was not saved\n");
-  EXPECT_EQ(run({"--saved"}).output, "好  hǎo / hào  new\n");
+  EXPECT_EQ(run({"--saved"}).output, "好  hǎo / hào  HSK 1  new\n");
 }
 
 TEST_F(Learner, SaveFileReportsLinesItCannotUse) {
@@ -132,7 +134,7 @@ TEST_F(Learner, ExportParsesBack) {
   EXPECT_EQ(lines[1], "#html:true");
   EXPECT_EQ(lines[2], "#columns:Simplified\tTraditional\tPinyin\tDefinitions\tHSK");
   EXPECT_EQ(lines[3], "#tags:ravelin");
-  EXPECT_EQ(lines[4], "中国\t中國\tZhōng guó\tChina\t");
+  EXPECT_EQ(lines[4], "中国\t中國\tZhōng guó\tChina\t1");
   EXPECT_TRUE(lines[5].starts_with("图书馆\t圖書館\ttú shū guǎn\tlibrary<br>")) << lines[5];
   EXPECT_EQ(run({"--export-anki"}).output, bytes_of(file));
 }
@@ -141,12 +143,13 @@ TEST_F(Learner, ReviewThroughAPipe) {
   run({"--save", "中国", "好"});
   const PipeRun review = run({"--review"}, " 3 1");
   EXPECT_EQ(exit_status(review), 0) << review.errors;
-  EXPECT_NE(review.output.find("[1/2]  中国\n中国 (中國)  Zhōng guó\n  China\n"), std::string::npos)
+  EXPECT_NE(review.output.find("[1/2]  中国\n中国 (中國)  Zhōng guó  HSK 1\n  China\n"),
+            std::string::npos)
       << review.output;
-  EXPECT_TRUE(review.output.ends_with(
-      "Reviewed 2, again 1, next due " +
-      lines_of(run({"--saved"}).output)[1].substr(std::string("好  hǎo / hào  due ").size()) +
-      ".\n"))
+  EXPECT_TRUE(review.output.ends_with("Reviewed 2, again 1, next due " +
+                                      lines_of(run({"--saved"}).output)[1].substr(
+                                          std::string("好  hǎo / hào  HSK 1  due ").size()) +
+                                      ".\n"))
       << review.output;
   // Nothing is due any more today.
   EXPECT_TRUE(run({"--review"}).output.starts_with("Nothing to review today; next due "));
@@ -248,8 +251,8 @@ TEST_F(Learner, ReviewOnATerminalSurvivesSigkill) {
   sqlite3_close(db);
   const std::vector<std::string> saved = lines_of(run({"--saved"}).output);
   ASSERT_EQ(saved.size(), 2u);
-  EXPECT_TRUE(saved[0].starts_with("中国 (中國)  Zhōng guó  due ")) << saved[0];
-  EXPECT_EQ(saved[1], "好  hǎo / hào  new");
+  EXPECT_TRUE(saved[0].starts_with("中国 (中國)  Zhōng guó  HSK 1  due ")) << saved[0];
+  EXPECT_EQ(saved[1], "好  hǎo / hào  HSK 1  new");
 }
 
 }  // namespace

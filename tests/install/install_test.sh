@@ -19,7 +19,8 @@ fail() {
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install"
 for file in bin/ravelin share/ravelin/Pinyin-cc_cedict.dat share/ravelin/Pinyin-cc_cedict-tone.dat \
             share/ravelin/Pinyin-cc_cedict-gloss.txt share/ravelin/Pinyin-cc_cedict-info.txt \
-            share/ravelin/cedict-words.txt share/man/man1/ravelin.1; do
+            share/ravelin/cedict-words.txt share/ravelin/hsk-words.txt \
+            share/ravelin/hsk-characters.txt share/man/man1/ravelin.1; do
   [ -f "$scratch/prefix/$file" ] || fail "$file is not installed"
 done
 
