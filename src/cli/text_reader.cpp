@@ -55,7 +55,8 @@ bool is_break(char32_t c) {
 }
 
 // Where to cut a line longer than `limit` bytes: after the last break in its last kCutSearch
-// bytes before the limit, else at the last character boundary before it.
+// bytes before the limit, else at the last character boundary before it. `text` is longer than
+// `limit`.
 std::size_t cut_point(std::string_view text, std::size_t limit) {
   std::size_t boundary = 0;
   std::size_t last_break = 0;
@@ -65,7 +66,9 @@ std::size_t cut_point(std::string_view text, std::size_t limit) {
       ++at;
       continue;
     }
-    const DecodedUtf8 decoded = decode_utf8(text.substr(at, limit - at));
+    // Decoded past the limit (the text is longer), so that a character across it is seen whole
+    // and left for the next piece instead of taken for a stray byte and cut in two.
+    const DecodedUtf8 decoded = decode_utf8(text.substr(at, 4));
     const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
     if (at + length > limit) break;
     at += length;
