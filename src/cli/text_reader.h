@@ -29,7 +29,9 @@ struct ReaderOptions {
 };
 
 // The longest piece of a line read at once: a longer line is read in pieces cut between words.
-inline constexpr std::size_t kLongestLinePiece = std::size_t{1} << 20;
+// A piece's words and readings take about 80 bytes for each of its bytes while it is read, so
+// this bounds the memory a line without line ends can take.
+inline constexpr std::size_t kLongestLinePiece = std::size_t{256} * 1024;
 
 // An HSK level as the lists write it: "1" to "6", and "7-9" for 7.
 std::string hsk_name(int level);

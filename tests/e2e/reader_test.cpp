@@ -311,43 +311,52 @@ TEST(Reader, FileThatCannotBeReadIsNamedAndTheOthersRead) {
                             folder.path() + ": it is a folder\n");
 }
 
-// A line of more than 1 MiB, read in chunks of 64 KiB and answered in pieces: its last stretch
-// has no blank or punctuation, so that a piece is cut between two characters, and a
-// two-byte character stands across the 1 MiB mark.
-TEST(Reader, LineLongerThanTheReadBufferComesBackWhole) {
-  std::string head;
-  std::string head_inline;
-  while (head.size() < 200000) {
-    head += "我们还要还钱。";
-    head_inline += "我们(wǒmen)还(hái)要(yào)还(huán)钱(qián)。";
+// Lines longer than the longest piece answered at once (256 KiB), read in chunks of 64 KiB. The
+// first has punctuation, so each piece ends after a mark; the second has none, and its two-byte
+// characters start at odd offsets, so the even limit falls inside one: the piece ends before it.
+TEST(Reader, LinesLongerThanTheReadBufferComeBackWhole) {
+  std::string punctuated;
+  std::string punctuated_inline;
+  while (punctuated.size() < 600000) {
+    punctuated += "我们还要还钱。";
+    punctuated_inline += "我们(wǒmen)还(hái)要(yào)还(huán)钱(qián)。";
   }
-  head += "x";
-  head_inline += "x";
-  ASSERT_EQ(head.size() % 2, 1U);
-  std::string tail;
-  while (head.size() + tail.size() < (std::size_t{1} << 20) + 100000) tail += "é";
-  const std::string line = head + tail;
-  const std::string input = line + "\n你好\n";
+  std::string unbroken = "x";
+  while (unbroken.size() < 1100000) unbroken += "é";
+  const std::string input = punctuated + "\n" + unbroken + "\n你好\n";
 
   const PipeRun json_run = read_text({"--json"}, input);
   EXPECT_EQ(exit_status(json_run), 0);
-  std::map<int, std::string> texts;
-  std::map<int, int> objects;
+  std::map<int, std::vector<std::string>> pieces;
   for (const std::string& output_line : lines_of(json_run.output)) {
     const json object = json::parse(output_line);
-    const int number = object.at("line");
-    ++objects[number];
-    for (const json& word : object.at("words")) texts[number] += word.at("text").get<std::string>();
+    std::string text;
+    for (const json& word : object.at("words")) text += word.at("text").get<std::string>();
+    pieces[object.at("line").get<int>()].push_back(text);
   }
-  ASSERT_EQ(texts.size(), 2U);
-  EXPECT_GE(objects[1], 2) << "a line of more than 1 MiB comes in pieces";
-  EXPECT_TRUE(texts[1] == line) << "the long line's texts differ from it";
-  EXPECT_EQ(texts[2], "你好");
+  ASSERT_EQ(pieces.size(), 3U);
+  const auto joined = [&pieces](int line) {
+    std::string text;
+    for (const std::string& piece : pieces[line]) text += piece;
+    return text;
+  };
+  EXPECT_GE(pieces[1].size(), 3U) << "600 kB come in pieces";
+  for (const std::string& piece : pieces[1]) {
+    EXPECT_TRUE(piece.ends_with("。")) << "a piece ends after a mark";
+  }
+  EXPECT_TRUE(joined(1) == punctuated) << "the punctuated line's texts differ from it";
+  EXPECT_GE(pieces[2].size(), 4U);
+  // A piece is at most the longest piece and the chunk read with the line's end.
+  for (const auto& [line, texts] : pieces) {
+    for (const std::string& piece : texts) EXPECT_LE(piece.size(), 320U * 1024) << line;
+  }
+  EXPECT_TRUE(joined(2) == unbroken) << "the unbroken line's texts differ from it";
+  EXPECT_EQ(pieces[3], std::vector<std::string>{"你好"});
 
   const PipeRun inline_run = read_text({"--inline"}, input);
   EXPECT_EQ(exit_status(inline_run), 0);
-  EXPECT_TRUE(inline_run.output == head_inline + tail + "\n你好(nǐhǎo)\n")
-      << "the inline line differs, " << inline_run.output.size() << " bytes";
+  EXPECT_TRUE(inline_run.output == punctuated_inline + "\n" + unbroken + "\n你好(nǐhǎo)\n")
+      << "the inline lines differ, " << inline_run.output.size() << " bytes";
 }
 
 // The columns a line takes on a terminal: CJK characters and their punctuation two, the rest
