@@ -18,7 +18,10 @@ word file's headwords stand in. Measured as whole processes, each the median of 
 - start-up: `ravelin --read < /dev/null` against `ravelin ba`, medians of --startup-runs.
 
 Each goal is printed with PASS or FAIL (SKIP where jieba cannot be installed); the exit status is
-1 when a goal failed. The peak memory comes from wait4() on each child, so it is the child's own.
+1 when a goal failed. Times are each whole process's CPU seconds (user and system, all its
+threads), which a machine busy with other work disturbs far less than the wall clock; the wall
+seconds are shown beside them. The peak memory comes from wait4() on each child, so it is the
+child's own.
 """
 import argparse
 import math
@@ -88,7 +91,8 @@ def write_text(path, sentences, blocks, one_line=False):
 
 
 def run(command, input_path, folder, environment):
-    """Wall seconds and peak resident MB of one whole process, its output to /dev/null."""
+    """CPU seconds, wall seconds and peak resident MB of one whole process, its output to
+    /dev/null."""
     with open(input_path, "rb") if input_path else open(os.devnull, "rb") as stdin, \
             open(os.devnull, "wb") as stdout:
         start = time.perf_counter()
@@ -101,12 +105,14 @@ def run(command, input_path, folder, environment):
         process.stderr.close()
     if process.returncode != 0:
         raise RuntimeError(f"{' '.join(command)} ended with {process.returncode}: {errors}")
-    return seconds, usage.ru_maxrss / 1024
+    return usage.ru_utime + usage.ru_stime, seconds, usage.ru_maxrss / 1024
 
 
 def median_run(command, input_path, folder, environment, runs):
+    """Median CPU and wall seconds and the highest peak resident MB of `runs` runs."""
     results = [run(command, input_path, folder, environment) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+    return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results),
+            max(r[2] for r in results))
 
 
 def install_jieba(folder):
@@ -174,45 +180,42 @@ def main():
             jieba_problem = install_jieba(jieba_folder)
 
         rows = []
-        inline = [ravelin, "--read", "--inline"]
-        # Alternated, so that both meet the same machine.
-        inline_times, json_times, jieba_times = [], [], []
-        inline_peak = json_peak = jieba_peak = 0
-        for _ in range(arguments.runs):
-            seconds, peak = run(inline, text, data, environment)
-            inline_times.append(seconds)
-            inline_peak = max(inline_peak, peak)
-            seconds, peak = run([ravelin, "--read", "--json"], text, data, environment)
-            json_times.append(seconds)
-            json_peak = max(json_peak, peak)
-            if jieba_problem is None:
-                seconds, peak = run(["node", os.path.join(jieba_folder, "cut.js"), text], None,
-                                    jieba_folder, environment)
-                jieba_times.append(seconds)
-                jieba_peak = max(jieba_peak, peak)
-        inline_time = statistics.median(inline_times)
-        rows.append(("ravelin --read --inline", megabytes / inline_time, inline_time, inline_peak))
-        json_time = statistics.median(json_times)
-        rows.append(("ravelin --read --json", megabytes / json_time, json_time, json_peak))
+        programs = [("ravelin --read --inline", [ravelin, "--read", "--inline"], text, data),
+                    ("ravelin --read --json", [ravelin, "--read", "--json"], text, data)]
         if jieba_problem is None:
-            jieba_time = statistics.median(jieba_times)
-            rows.append(("jieba (@node-rs/jieba, node)", megabytes / jieba_time, jieba_time,
-                         jieba_peak))
+            programs.append(("jieba (@node-rs/jieba, node)",
+                             ["node", os.path.join(jieba_folder, "cut.js"), text], None,
+                             jieba_folder))
+        # Alternated, so that all meet the same machine.
+        results = {name: [] for name, _, _, _ in programs}
+        for _ in range(arguments.runs):
+            for name, command, stdin, folder in programs:
+                results[name].append(run(command, stdin, folder, environment))
+        for name, _, _, _ in programs:
+            runs = results[name]
+            cpu = statistics.median(r[0] for r in runs)
+            wall = statistics.median(r[1] for r in runs)
+            rows.append((name, megabytes / cpu, cpu, wall, max(r[2] for r in runs)))
+        inline_time = rows[0][2]
+        jieba_time = rows[2][2] if jieba_problem is None else None
 
-        large_time, large_peak = median_run(inline, large, data, environment, 1)
-        _, one_line_peak = median_run(inline, one_line, data, environment, 1)
+        inline = [ravelin, "--read", "--inline"]
+        large_time, large_wall, large_peak = median_run(inline, large, data, environment, 1)
+        _, _, one_line_peak = median_run(inline, one_line, data, environment, 1)
 
         startup_read, startup_ba = [], []
         for _ in range(arguments.startup_runs):
-            startup_read.append(run([ravelin, "--read"], None, data, environment)[0])
-            startup_ba.append(run([ravelin, "ba"], None, data, environment)[0])
-        read_start = statistics.median(startup_read)
-        ba_start = statistics.median(startup_ba)
+            startup_read.append(run([ravelin, "--read"], None, data, environment))
+            startup_ba.append(run([ravelin, "ba"], None, data, environment))
+        read_start = statistics.median(r[0] for r in startup_read)
+        ba_start = statistics.median(r[0] for r in startup_ba)
+        read_wall = statistics.median(r[1] for r in startup_read)
+        ba_wall = statistics.median(r[1] for r in startup_ba)
 
     print()
-    print(f"{'program':<32}{'MB/s':>8}{'seconds':>10}{'peak MB':>10}")
-    for name, rate, seconds, peak in rows:
-        print(f"{name:<32}{rate:>8.2f}{seconds:>10.2f}{peak:>10.1f}")
+    print(f"{'program':<32}{'MB/s':>8}{'CPU s':>8}{'wall s':>8}{'peak MB':>10}")
+    for name, rate, cpu, wall, peak in rows:
+        print(f"{name:<32}{rate:>8.2f}{cpu:>8.2f}{wall:>8.2f}{peak:>10.1f}")
     print()
     print(f"{'goal':<44}{'measured':>12}{'limit':>10}  result")
     failed = False
@@ -233,7 +236,7 @@ def main():
         goal("--read --inline vs jieba, speed", "-", ">= 2x", None)
         print(f"  jieba skipped: {jieba_problem}")
     linearity = large_time / inline_time
-    goal(f"time of 10x text / 1x text ({large_time:.2f} s)", f"{linearity:.2f}", "<= 11",
+    goal(f"time of 10x text / 1x text ({large_time:.2f} s CPU)", f"{linearity:.2f}", "<= 11",
          linearity <= GOAL_LINEARITY)
     goal("peak RSS, --inline on 10x text", f"{large_peak:.1f} MB", "<= 64 MB",
          large_peak <= GOAL_PEAK_MB)
@@ -242,6 +245,8 @@ def main():
     startup = read_start / ba_start
     goal(f"start-up --read </dev/null vs ba ({read_start * 1000:.1f}/{ba_start * 1000:.1f} ms)",
          f"{startup:.2f}", "<= 1.5", startup <= GOAL_STARTUP_RATIO)
+    print(f"  wall: 10x text {large_wall:.2f} s; start-up {read_wall * 1000:.1f} ms against "
+          f"{ba_wall * 1000:.1f} ms")
     return 1 if failed else 0
 
 
