@@ -88,6 +88,10 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
     }
     WordIndex::Node node = WordIndex::kRoot;
     for (std::size_t j = i; j < count && characters_[j].kind != kInvalid; ++j) {
+      if (j == i + 1 &&
+          !index_.may_begin_word(characters_[i].code_point, characters_[j].code_point)) {
+        break;
+      }
       const std::optional<WordIndex::Node> next = index_.child(node, characters_[j].code_point);
       if (!next) break;
       node = *next;

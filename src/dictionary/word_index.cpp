@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kMagic[8] = {'R', 'V', 'L', 'N', 'W', 'I', 'D', 'X'};
 constexpr std::uint32_t kByteOrder = 0x01020304;
-// 2: each node's children in a sorted run of their own instead of one hash table of all edges.
+// 2: each node's children in a sorted run of their own instead of one hash table of all edges,
+// and a filter of the pairs of characters that begin a word of two or more.
 constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kNoNode = std::numeric_limits<std::uint32_t>::max();
 // How much of the word file's start the index's checksum covers: its header lines (the date of
@@ -156,6 +157,20 @@ class TrieBuilder {
     append(nodes.data(), nodes.size() * sizeof(NodeRecord));
     append(edges.data(), edges.size() * sizeof(EdgeRecord));
     append(lines.data(), lines.size() * sizeof(std::uint32_t));
+    // The second characters of each first one: most pairs of a text begin no longer word, and
+    // the filter says so without a look at the trie.
+    std::vector<std::uint32_t> pairs(WordIndex::kPairFilterWords, 0);
+    const NodeRecord& root = nodes[0];
+    for (std::uint32_t first = root.first_edge; first < root.first_edge + root.edge_count; ++first) {
+      const NodeRecord& node = nodes[edges[first].child];
+      for (std::uint32_t second = node.first_edge; second < node.first_edge + node.edge_count;
+           ++second) {
+        const std::uint32_t bit =
+            WordIndex::pair_bit(edges[first].code_point, edges[second].code_point);
+        pairs[bit / 32] |= std::uint32_t{1} << (bit % 32);
+      }
+    }
+    append(pairs.data(), pairs.size() * sizeof(std::uint32_t));
     return bytes;
   }
 
@@ -210,7 +225,8 @@ bool WordIndex::attach(std::string_view bytes) {
   const std::uint64_t expected = sizeof(Header) +
                                  std::uint64_t{header.node_count} * sizeof(NodeRecord) +
                                  std::uint64_t{header.edge_count} * sizeof(EdgeRecord) +
-                                 std::uint64_t{header.entry_count} * sizeof(std::uint32_t);
+                                 std::uint64_t{header.entry_count} * sizeof(std::uint32_t) +
+                                 std::uint64_t{kPairFilterWords} * sizeof(std::uint32_t);
   if (bytes.size() != expected) return false;
   if (header.word_file_size != word_file_.size() ||
       header.head_checksum != head_checksum(word_file_)) {
@@ -228,6 +244,8 @@ bool WordIndex::attach(std::string_view bytes) {
   at += std::size_t{header.edge_count} * sizeof(EdgeRecord);
   lines_ = reinterpret_cast<const std::uint32_t*>(at);
   entry_count_ = header.entry_count;
+  at += std::size_t{header.entry_count} * sizeof(std::uint32_t);
+  pairs_ = reinterpret_cast<const std::uint32_t*>(at);
   // The first character of every word is looked up at every character of a text: a table by
   // code point, made here from the root's children, saves a search for it.
   root_children_.assign(kDirectChildren, 0);
@@ -291,6 +309,7 @@ void WordIndex::detach() {
   nodes_ = nullptr;
   edges_ = nullptr;
   lines_ = nullptr;
+  pairs_ = nullptr;
   node_count_ = edge_count_ = entry_count_ = 0;
   root_children_.clear();
 }

@@ -52,6 +52,13 @@ class WordIndex {
     }
     return child_in_run(node, code_point);
   }
+  // False where no headword of two or more characters begins with `first` then `second`; true
+  // where one may (then `child` says).
+  bool may_begin_word(char32_t first, char32_t second) const {
+    const std::uint32_t bit = pair_bit(first, second);
+    return pairs_ == nullptr || (pairs_[bit / 32] >> (bit % 32) & 1U) != 0;
+  }
+
   // The node of a whole headword, when it is one.
   std::optional<Node> find(std::string_view headword) const;
 
@@ -99,6 +106,14 @@ class WordIndex {
     std::uint32_t child;
   };
 
+ // The filter of pairs: a bit for each pair of characters that begins a word, by a hash of them.
+  static constexpr int kPairFilterBits = 20;
+  static constexpr std::uint32_t kPairFilterWords = (std::uint32_t{1} << kPairFilterBits) / 32;
+  static constexpr std::uint32_t pair_bit(char32_t first, char32_t second) {
+    const std::uint64_t key = (std::uint64_t{first} << 21) | second;
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kPairFilterBits));
+  }
+
  private:
   struct Layout;
   // The root's children are in a table by code point up to here, the rest in sorted runs.
@@ -122,6 +137,7 @@ class WordIndex {
   std::uint32_t edge_count_ = 0;
   const std::uint32_t* lines_ = nullptr;
   std::uint32_t entry_count_ = 0;
+  const std::uint32_t* pairs_ = nullptr;  // kPairFilterWords words
   std::vector<Node> root_children_;  // kRoot where none
   bool prebuilt_ = false;
 };
