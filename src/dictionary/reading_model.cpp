@@ -16,7 +16,9 @@ std::string lower_case(std::string_view text) {
   return lowered;
 }
 
-bool is_neutral(std::string_view syllable) { return !syllable.empty() && syllable.back() == '5'; }
+bool is_neutral(std::string_view syllable) {
+  return !syllable.empty() && syllable.back() == '5';
+}
 
 // The letters of a numbered syllable, without its tone digit.
 std::string_view letters_of(std::string_view syllable) {
@@ -127,8 +129,7 @@ std::string_view take_field(std::string_view& line) {
 double count_of(std::string_view text) {
   double count = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size() || !(count >= 0) ||
-      count > 1e12) {
+  if (error != std::errc() || end != text.data() + text.size() || !(count >= 0) || count > 1e12) {
     return 0;
   }
   return count;

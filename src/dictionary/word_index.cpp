@@ -134,8 +134,8 @@ class TrieBuilder {
       lines.push_back(entries_[at].second);
     }
     for (std::size_t node = 0; node < nodes.size(); ++node) {
-      nodes[node].log_probability = static_cast<float>(
-          std::log(static_cast<double>(nodes_[node].frequency) + 1) - log_total);
+      nodes[node].log_probability =
+          static_cast<float>(std::log(static_cast<double>(nodes_[node].frequency) + 1) - log_total);
     }
     // The keys sort by parent, then code point: each node's children are one sorted run.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(edges_.begin(), edges_.end());
@@ -161,7 +161,8 @@ class TrieBuilder {
     // the filter says so without a look at the trie.
     std::vector<std::uint32_t> pairs(WordIndex::kPairFilterWords, 0);
     const NodeRecord& root = nodes[0];
-    for (std::uint32_t first = root.first_edge; first < root.first_edge + root.edge_count; ++first) {
+    for (std::uint32_t first = root.first_edge; first < root.first_edge + root.edge_count;
+         ++first) {
       const NodeRecord& node = nodes[edges[first].child];
       for (std::uint32_t second = node.first_edge; second < node.first_edge + node.edge_count;
            ++second) {
@@ -325,8 +326,9 @@ std::optional<WordIndex::Node> WordIndex::child_in_run(Node node, char32_t code_
   const EdgeRecord* last = first + record.edge_count;
   const EdgeRecord* found =
       record.edge_count <= 8
-          ? std::find_if(first, last,
-                         [code_point](const EdgeRecord& edge) { return edge.code_point >= code_point; })
+          ? std::find_if(
+                first, last,
+                [code_point](const EdgeRecord& edge) { return edge.code_point >= code_point; })
           : std::lower_bound(first, last, code_point, [](const EdgeRecord& edge, char32_t wanted) {
               return edge.code_point < wanted;
             });
@@ -351,7 +353,9 @@ std::optional<WordIndex::Node> WordIndex::find(std::string_view headword) const 
   return node;
 }
 
-std::size_t WordIndex::node_count() const { return node_count_; }
+std::size_t WordIndex::node_count() const {
+  return node_count_;
+}
 
 double WordIndex::unknown_log_probability() const {
   return std::log(kUnknownFactor) - layout_->header->log_total;

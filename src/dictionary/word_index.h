@@ -93,7 +93,7 @@ class WordIndex {
   // Whether the index came from a file made before (false: built at open).
   bool prebuilt() const { return prebuilt_; }
 
- // The records of the index file (see word_index.cpp for the whole layout).
+  // The records of the index file (see word_index.cpp for the whole layout).
   struct NodeRecord {
     std::uint32_t first_entry;
     std::uint32_t entry_count;
@@ -106,7 +106,7 @@ class WordIndex {
     std::uint32_t child;
   };
 
- // The filter of pairs: a bit for each pair of characters that begins a word, by a hash of them.
+  // The filter of pairs: a bit for each pair of characters that begins a word, by a hash of them.
   static constexpr int kPairFilterBits = 20;
   static constexpr std::uint32_t kPairFilterWords = (std::uint32_t{1} << kPairFilterBits) / 32;
   static constexpr std::uint32_t pair_bit(char32_t first, char32_t second) {
@@ -138,7 +138,7 @@ class WordIndex {
   const std::uint32_t* lines_ = nullptr;
   std::uint32_t entry_count_ = 0;
   const std::uint32_t* pairs_ = nullptr;  // kPairFilterWords words
-  std::vector<Node> root_children_;  // kRoot where none
+  std::vector<Node> root_children_;       // kRoot where none
   bool prebuilt_ = false;
 };
 
