@@ -111,7 +111,7 @@ constexpr std::string_view kHelp =
     "  ravelin -i 好       radical 女 (38), 6 strokes, U+597D, GBK BAC3, words with 好\n"
     "  ravelin --json 好   "
     "{\"word\":\"好\",...,\"readings\":[\"hǎo\",\"hāo\",\"hào\"],\"gloss\":...}\n"
-    "  echo 我们还要还钱。 | ravelin -r --inline  我们(wǒmen)还(hái)要(yào)还(huán)钱(qián)。\n"
+    "  echo 还要还钱 | ravelin -r --inline  还(hái)要(yào)还(huán)钱(qián)\n"
     "  ravelin --vocab --hsk-above 3 book.txt  the words of book.txt a learner at HSK 3 lacks\n"
     "\n"
     "Exit status: 0 when every word found something, 1 when a word found nothing or is neither\n"
