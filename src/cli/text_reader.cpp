@@ -1,6 +1,7 @@
 #include "cli/text_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -31,19 +32,35 @@ std::string joined_reading(std::string_view pinyin) {
   return marked;
 }
 
-// Readings with tone marks, made once for each reading met: a text repeats its words.
+// Readings with tone marks, made once for each reading met: a text repeats its words. A table
+// of fixed size, each reading in the slot its hash names, the last one there kept: no search,
+// no division, and memory bounded whatever the text.
 class MarkedReadings {
  public:
   const std::string& joined(const std::string& pinyin) {
-    const auto found = joined_.find(pinyin);
-    if (found != joined_.end()) return found->second;
-    constexpr std::size_t kMost = 100000;
-    if (joined_.size() >= kMost) joined_.clear();
-    return joined_.emplace(pinyin, joined_reading(pinyin)).first->second;
+    if (slots_.empty()) slots_.resize(kSlots);  // here, not at start: an empty input needs none
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : pinyin) {
+      hash ^= static_cast<unsigned char>(byte);
+      hash *= 0x100000001b3ULL;
+    }
+    Slot& slot = slots_[(hash ^ (hash >> 32)) & (kSlots - 1)];
+    if (!slot.filled || slot.pinyin != pinyin) {
+      slot.pinyin = pinyin;
+      slot.joined = joined_reading(pinyin);
+      slot.filled = true;
+    }
+    return slot.joined;
   }
 
  private:
-  std::unordered_map<std::string, std::string> joined_;
+  static constexpr std::size_t kSlots = std::size_t{1} << 14;
+  struct Slot {
+    std::string pinyin;
+    std::string joined;
+    bool filled = false;
+  };
+  std::vector<Slot> slots_;
 };
 
 // Where a word surely ends: after a blank or a punctuation mark.
@@ -55,7 +72,8 @@ bool is_break(char32_t c) {
 }
 
 // Where to cut a line longer than `limit` bytes: after the last break in its last kCutSearch
-// bytes before the limit, else at the last character boundary before it.
+// bytes before the limit, else at the last character boundary before it. `text` is longer than
+// `limit`.
 std::size_t cut_point(std::string_view text, std::size_t limit) {
   std::size_t boundary = 0;
   std::size_t last_break = 0;
@@ -65,7 +83,9 @@ std::size_t cut_point(std::string_view text, std::size_t limit) {
       ++at;
       continue;
     }
-    const DecodedUtf8 decoded = decode_utf8(text.substr(at, limit - at));
+    // Decoded past the limit (the text is longer), so that a character across it is seen whole
+    // and left for the next piece instead of taken for a stray byte and cut in two.
+    const DecodedUtf8 decoded = decode_utf8(text.substr(at, 4));
     const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
     if (at + length > limit) break;
     at += length;

@@ -20,17 +20,19 @@ enum class ReaderLayout {
 
 struct ReaderOptions {
   ReaderLayout layout = ReaderLayout::interlinear;
-  std::size_t width = 80;    // columns of the interlinear layout
+  std::size_t width = 80;  // columns of the interlinear layout
   bool colored = false;
   bool on_terminal = false;  // text is made printable
   bool gbk_input = false;    // the text comes in code page 936
   bool json = false;         // the vocabulary as JSON
   bool sort_by_count = false;
-  int hsk_above = 0;         // the vocabulary keeps only words above this level, or none (0)
+  int hsk_above = 0;  // the vocabulary keeps only words above this level, or none (0)
 };
 
 // The longest piece of a line read at once: a longer line is read in pieces cut between words.
-inline constexpr std::size_t kLongestLinePiece = std::size_t{1} << 20;
+// A piece's words and readings take about 80 bytes for each of its bytes while it is read, so
+// this bounds the memory a line without line ends can take.
+inline constexpr std::size_t kLongestLinePiece = std::size_t{256} * 1024;
 
 // Reads each of `files` ("-" for standard input; none: standard input) and writes its lines or
 // its vocabulary. A file that cannot be read is named in one message and the others are still

@@ -16,7 +16,9 @@ std::string lower_case(std::string_view text) {
   return lowered;
 }
 
-bool is_neutral(std::string_view syllable) { return !syllable.empty() && syllable.back() == '5'; }
+bool is_neutral(std::string_view syllable) {
+  return !syllable.empty() && syllable.back() == '5';
+}
 
 // The letters of a numbered syllable, without its tone digit.
 std::string_view letters_of(std::string_view syllable) {
@@ -127,8 +129,7 @@ std::string_view take_field(std::string_view& line) {
 double count_of(std::string_view text) {
   double count = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size() || !(count >= 0) ||
-      count > 1e12) {
+  if (error != std::errc() || end != text.data() + text.size() || !(count >= 0) || count > 1e12) {
     return 0;
   }
   return count;
@@ -161,6 +162,13 @@ std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
     rules->rules[static_cast<std::size_t>(*kind)][std::string(value)] = {
         std::string(reading), weight_of(agree, disagree)};
   });
+  for (std::size_t kind = 0; kind < kFeatureKinds; ++kind) {
+    for (const auto& [value, rule] : rules->rules[kind]) {
+      const std::size_t hash = TextHash{}(value);
+      rules->present[kind][(hash >> 6) & 15] |= std::uint64_t{1} << (hash & 63);
+    }
+  }
+  rules->filtered = true;
   rules->unanimous = rules->fallback;
   for (const CharacterRules::Rules& of_kind : rules->rules) {
     for (const auto& [value, rule] : of_kind) {
@@ -208,7 +216,9 @@ std::string decide_reading(const CharacterRules& rules, const ReadingContext& co
   const CharacterRules::Rule* best = nullptr;
   each_feature(context, [&](FeatureKind kind, std::string_view value) {
     const CharacterRules::Rules& of_kind = rules.rules[static_cast<std::size_t>(kind)];
-    if (of_kind.empty()) return;
+    if (of_kind.empty() || !rules.may_have(static_cast<std::size_t>(kind), TextHash{}(value))) {
+      return;
+    }
     const auto found = of_kind.find(value);
     if (found != of_kind.end() && (best == nullptr || found->second.weight > best->weight)) {
       best = &found->second;

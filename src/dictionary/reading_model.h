@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -68,6 +69,15 @@ struct CharacterRules {
   // The one reading that the fallback and every rule give, or empty where they differ: such a
   // character alone, or in a word whose reading is that one, needs no look at its context.
   std::string unanimous;
+  // A bit for each value that has a rule, by kind and by the value's hash (TextHash): most
+  // values of a context have none, and the bit says so without a search. Set by the model's
+  // reader; where `filtered` is false every value is searched.
+  std::array<std::uint64_t, 16> present[kFeatureKinds] = {};
+  bool filtered = false;
+
+  bool may_have(std::size_t kind, std::size_t hash) const {
+    return !filtered || (present[kind][(hash >> 6) & 15] >> (hash & 63) & 1) != 0;
+  }
 };
 
 // A numbered syllable in the convention the model reads and learns in: lower case, and the

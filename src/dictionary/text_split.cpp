@@ -13,8 +13,8 @@ enum CharacterClass { kChinese, kOther, kBlank, kInvalid };
 
 constexpr bool is_blank(char32_t c) {
   return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 }  // namespace
@@ -38,8 +38,10 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
                          ((static_cast<unsigned char>(text[at + 1]) & 0x3FU) << 6) |
                          (static_cast<unsigned char>(text[at + 2]) & 0x3FU);
       if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-        characters_.push_back(
-            {at, c, is_chinese_code_point(c) ? kChinese : is_blank(c) ? kBlank : kOther});
+        characters_.push_back({at, c,
+                               is_chinese_code_point(c) ? kChinese
+                               : is_blank(c)            ? kBlank
+                                                        : kOther});
         at += 3;
         continue;
       }
@@ -51,7 +53,10 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
       continue;
     }
     const char32_t c = decoded.code_point;
-    characters_.push_back({at, c, is_chinese_code_point(c) ? kChinese : is_blank(c) ? kBlank : kOther});
+    characters_.push_back({at, c,
+                           is_chinese_code_point(c) ? kChinese
+                           : is_blank(c)            ? kBlank
+                                                    : kOther});
     at += decoded.length;
   }
   const std::size_t count = characters_.size();
@@ -67,8 +72,8 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
   // The end of the run of one class that goes on at each character, found once from the right.
   run_end_.assign(count + 1, count);
   for (std::size_t i = count; i-- > 0;) {
-    run_end_[i] = i + 1 < count && characters_[i + 1].kind == characters_[i].kind ? run_end_[i + 1]
-                                                                                   : i + 1;
+    run_end_[i] =
+        i + 1 < count && characters_[i + 1].kind == characters_[i].kind ? run_end_[i + 1] : i + 1;
   }
   for (std::size_t i = 0; i < count; ++i) {
     const int kind = characters_[i].kind;
@@ -88,10 +93,15 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
     }
     WordIndex::Node node = WordIndex::kRoot;
     for (std::size_t j = i; j < count && characters_[j].kind != kInvalid; ++j) {
+      if (j == i + 1 &&
+          !index_.may_begin_word(characters_[i].code_point, characters_[j].code_point)) {
+        break;
+      }
       const std::optional<WordIndex::Node> next = index_.child(node, characters_[j].code_point);
       if (!next) break;
       node = *next;
-      if (index_.is_word(node)) offer(i, j + 1, index_.log_probability(node), PieceKind::word, node);
+      if (index_.is_word(node))
+        offer(i, j + 1, index_.log_probability(node), PieceKind::word, node);
     }
   }
   for (std::size_t end = count; end > 0; end = best_[end].from) {

@@ -16,7 +16,9 @@ namespace {
 
 constexpr char kMagic[8] = {'R', 'V', 'L', 'N', 'W', 'I', 'D', 'X'};
 constexpr std::uint32_t kByteOrder = 0x01020304;
-constexpr std::uint32_t kVersion = 1;
+// 2: each node's children in a sorted run of their own instead of one hash table of all edges,
+// and a filter of the pairs of characters that begin a word of two or more.
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kNoNode = std::numeric_limits<std::uint32_t>::max();
 // How much of the word file's start the index's checksum covers: its header lines (the date of
 // the dictionary, the sum of the frequencies) and the most frequent words.
@@ -29,7 +31,7 @@ struct Header {
   std::uint32_t byte_order;
   std::uint32_t version;
   std::uint32_t node_count;
-  std::uint32_t edge_capacity;  // a power of two
+  std::uint32_t edge_count;
   std::uint32_t entry_count;
   std::uint32_t reserved;
   std::uint64_t word_file_size;
@@ -39,17 +41,8 @@ struct Header {
   double log_total;
 };
 
-struct NodeRecord {
-  std::uint32_t first_entry;
-  std::uint32_t entry_count;
-  float log_probability;
-};
-
-struct EdgeRecord {
-  std::uint32_t parent;  // kNoNode in an empty slot
-  std::uint32_t code_point;
-  std::uint32_t child;
-};
+using NodeRecord = WordIndex::NodeRecord;
+using EdgeRecord = WordIndex::EdgeRecord;
 
 // FNV-1a: a checksum to tell one word file from another, not a defence.
 std::uint64_t checksum(std::string_view bytes) {
@@ -67,10 +60,6 @@ std::uint64_t head_checksum(std::string_view word_file) {
 
 std::uint64_t edge_key(std::uint32_t parent, char32_t code_point) {
   return (static_cast<std::uint64_t>(parent) << 21) | code_point;
-}
-
-std::size_t edge_slot(std::uint64_t key, int bits) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
 }
 
 // The sum of the frequencies, as the header line "#! frequency_sum=N" gives it; nothing for a file
@@ -122,16 +111,12 @@ class TrieBuilder {
   std::string layout(std::string_view word_file, FileTime modified, double log_total) {
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const auto& one, const auto& other) { return one.first < other.first; });
-    int bits = 4;
-    while ((std::size_t{1} << bits) < edges_.size() + edges_.size() / 2 + 1) ++bits;
-    const std::size_t capacity = std::size_t{1} << bits;
-
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.byte_order = kByteOrder;
     header.version = kVersion;
     header.node_count = static_cast<std::uint32_t>(nodes_.size());
-    header.edge_capacity = static_cast<std::uint32_t>(capacity);
+    header.edge_count = static_cast<std::uint32_t>(edges_.size());
     header.entry_count = static_cast<std::uint32_t>(entries_.size());
     header.word_file_size = word_file.size();
     header.modified_seconds = modified.seconds;
@@ -139,7 +124,7 @@ class TrieBuilder {
     header.head_checksum = head_checksum(word_file);
     header.log_total = log_total;
 
-    std::vector<NodeRecord> nodes(nodes_.size(), NodeRecord{0, 0, 0});
+    std::vector<NodeRecord> nodes(nodes_.size(), NodeRecord{0, 0, 0, 0, 0});
     std::vector<std::uint32_t> lines;
     lines.reserve(entries_.size());
     for (std::size_t at = 0; at < entries_.size(); ++at) {
@@ -152,12 +137,16 @@ class TrieBuilder {
       nodes[node].log_probability =
           static_cast<float>(std::log(static_cast<double>(nodes_[node].frequency) + 1) - log_total);
     }
-    std::vector<EdgeRecord> edges(capacity, EdgeRecord{kNoNode, 0, 0});
-    for (const auto& [key, child] : edges_) {
-      std::size_t slot = edge_slot(key, bits);
-      while (edges[slot].parent != kNoNode) slot = (slot + 1) & (capacity - 1);
-      edges[slot] = {static_cast<std::uint32_t>(key >> 21),
-                     static_cast<std::uint32_t>(key & 0x1FFFFF), child};
+    // The keys sort by parent, then code point: each node's children are one sorted run.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(edges_.begin(), edges_.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<EdgeRecord> edges;
+    edges.reserve(sorted.size());
+    for (const auto& [key, child] : sorted) {
+      NodeRecord& parent = nodes[key >> 21];
+      if (parent.edge_count == 0) parent.first_edge = static_cast<std::uint32_t>(edges.size());
+      ++parent.edge_count;
+      edges.push_back({static_cast<std::uint32_t>(key & 0x1FFFFF), child});
     }
 
     std::string bytes;
@@ -168,6 +157,21 @@ class TrieBuilder {
     append(nodes.data(), nodes.size() * sizeof(NodeRecord));
     append(edges.data(), edges.size() * sizeof(EdgeRecord));
     append(lines.data(), lines.size() * sizeof(std::uint32_t));
+    // The second characters of each first one: most pairs of a text begin no longer word, and
+    // the filter says so without a look at the trie.
+    std::vector<std::uint32_t> pairs(WordIndex::kPairFilterWords, 0);
+    const NodeRecord& root = nodes[0];
+    for (std::uint32_t first = root.first_edge; first < root.first_edge + root.edge_count;
+         ++first) {
+      const NodeRecord& node = nodes[edges[first].child];
+      for (std::uint32_t second = node.first_edge; second < node.first_edge + node.edge_count;
+           ++second) {
+        const std::uint32_t bit =
+            WordIndex::pair_bit(edges[first].code_point, edges[second].code_point);
+        pairs[bit / 32] |= std::uint32_t{1} << (bit % 32);
+      }
+    }
+    append(pairs.data(), pairs.size() * sizeof(std::uint32_t));
     return bytes;
   }
 
@@ -185,10 +189,6 @@ class TrieBuilder {
 
 struct WordIndex::Layout {
   const Header* header = nullptr;
-  const NodeRecord* nodes = nullptr;
-  const EdgeRecord* edges = nullptr;
-  const std::uint32_t* lines = nullptr;
-  int bits = 0;
 };
 
 WordIndex::~WordIndex() = default;
@@ -232,14 +232,14 @@ bool WordIndex::attach(std::string_view bytes) {
   if (bytes.size() < sizeof header) return false;
   std::memcpy(&header, bytes.data(), sizeof header);
   if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.byte_order != kByteOrder ||
-      header.version != kVersion || header.node_count == 0 ||
-      !std::has_single_bit(header.edge_capacity)) {
+      header.version != kVersion || header.node_count == 0) {
     return false;
   }
   const std::uint64_t expected = sizeof(Header) +
                                  std::uint64_t{header.node_count} * sizeof(NodeRecord) +
-                                 std::uint64_t{header.edge_capacity} * sizeof(EdgeRecord) +
-                                 std::uint64_t{header.entry_count} * sizeof(std::uint32_t);
+                                 std::uint64_t{header.edge_count} * sizeof(EdgeRecord) +
+                                 std::uint64_t{header.entry_count} * sizeof(std::uint32_t) +
+                                 std::uint64_t{kPairFilterWords} * sizeof(std::uint32_t);
   if (bytes.size() != expected) return false;
   if (header.word_file_size != word_file_.size() ||
       header.head_checksum != head_checksum(word_file_)) {
@@ -249,12 +249,27 @@ bool WordIndex::attach(std::string_view bytes) {
   const char* at = bytes.data();
   layout->header = reinterpret_cast<const Header*>(at);
   at += sizeof(Header);
-  layout->nodes = reinterpret_cast<const NodeRecord*>(at);
+  nodes_ = reinterpret_cast<const NodeRecord*>(at);
+  node_count_ = header.node_count;
   at += std::size_t{header.node_count} * sizeof(NodeRecord);
-  layout->edges = reinterpret_cast<const EdgeRecord*>(at);
-  at += std::size_t{header.edge_capacity} * sizeof(EdgeRecord);
-  layout->lines = reinterpret_cast<const std::uint32_t*>(at);
-  layout->bits = std::countr_zero(header.edge_capacity);
+  edges_ = reinterpret_cast<const EdgeRecord*>(at);
+  edge_count_ = header.edge_count;
+  at += std::size_t{header.edge_count} * sizeof(EdgeRecord);
+  lines_ = reinterpret_cast<const std::uint32_t*>(at);
+  entry_count_ = header.entry_count;
+  at += std::size_t{header.entry_count} * sizeof(std::uint32_t);
+  pairs_ = reinterpret_cast<const std::uint32_t*>(at);
+  // The first character of every word is looked up at every character of a text: a table by
+  // code point, made here from the root's children, saves a search for it.
+  root_children_.assign(kDirectChildren, 0);
+  const NodeRecord& root = nodes_[kRoot];
+  for (std::uint32_t at_edge = 0; at_edge < root.edge_count; ++at_edge) {
+    if (std::uint64_t{root.first_edge} + at_edge >= edge_count_) break;
+    const EdgeRecord& edge = edges_[root.first_edge + at_edge];
+    if (edge.code_point < kDirectChildren && edge.child < node_count_ && edge.child != kRoot) {
+      root_children_[edge.code_point] = edge.child;
+    }
+  }
   layout_ = std::move(layout);
   return true;
 }
@@ -277,7 +292,7 @@ std::unique_ptr<WordIndex> WordIndex::open(const std::string& path, std::string&
     const Header& header = *index->layout_->header;
     if (header.modified_seconds != modified.seconds ||
         header.modified_nanoseconds != modified.nanoseconds) {
-      index->layout_.reset();
+      index->detach();
       continue;
     }
     index->index_mapping_ = std::move(mapped);
@@ -302,18 +317,38 @@ std::unique_ptr<WordIndex> WordIndex::of_text(std::string text) {
   return index;
 }
 
-std::optional<WordIndex::Node> WordIndex::child(Node node, char32_t code_point) const {
-  const Layout& layout = *layout_;
-  const std::size_t mask = (std::size_t{1} << layout.bits) - 1;
-  for (std::size_t slot = edge_slot(edge_key(node, code_point), layout.bits);;
-       slot = (slot + 1) & mask) {
-    const EdgeRecord& edge = layout.edges[slot];
-    if (edge.parent == kNoNode) return std::nullopt;
-    if (edge.parent == node && edge.code_point == code_point) {
-      if (edge.child >= layout.header->node_count) return std::nullopt;
-      return edge.child;
-    }
+void WordIndex::detach() {
+  layout_.reset();
+  nodes_ = nullptr;
+  edges_ = nullptr;
+  lines_ = nullptr;
+  pairs_ = nullptr;
+  node_count_ = edge_count_ = entry_count_ = 0;
+  root_children_.clear();
+}
+
+std::optional<WordIndex::Node> WordIndex::child_in_run(Node node, char32_t code_point) const {
+  if (node >= node_count_) return std::nullopt;
+  const NodeRecord& record = nodes_[node];
+  if (record.edge_count == 0 || record.first_edge > edge_count_ ||
+      record.edge_count > edge_count_ - record.first_edge) {
+    return std::nullopt;
   }
+  const EdgeRecord* first = edges_ + record.first_edge;
+  const EdgeRecord* last = first + record.edge_count;
+  const EdgeRecord* found =
+      record.edge_count <= 8
+          ? std::find_if(
+                first, last,
+                [code_point](const EdgeRecord& edge) { return edge.code_point >= code_point; })
+          : std::lower_bound(first, last, code_point, [](const EdgeRecord& edge, char32_t wanted) {
+              return edge.code_point < wanted;
+            });
+  if (found == last || found->code_point != code_point || found->child >= node_count_ ||
+      found->child == kRoot) {
+    return std::nullopt;
+  }
+  return found->child;
 }
 
 std::optional<WordIndex::Node> WordIndex::find(std::string_view headword) const {
@@ -330,24 +365,8 @@ std::optional<WordIndex::Node> WordIndex::find(std::string_view headword) const 
   return node;
 }
 
-std::span<const std::uint32_t> WordIndex::entry_lines(Node node) const {
-  const Layout& layout = *layout_;
-  if (node >= layout.header->node_count) return {};
-  const NodeRecord& record = layout.nodes[node];
-  if (record.entry_count == 0 || record.first_entry > layout.header->entry_count ||
-      record.entry_count > layout.header->entry_count - record.first_entry) {
-    return {};
-  }
-  return {layout.lines + record.first_entry, record.entry_count};
-}
-
 std::size_t WordIndex::node_count() const {
-  return layout_->header->node_count;
-}
-
-double WordIndex::log_probability(Node node) const {
-  if (node >= layout_->header->node_count) return unknown_log_probability();
-  return layout_->nodes[node].log_probability;
+  return node_count_;
 }
 
 double WordIndex::unknown_log_probability() const {
