@@ -63,6 +63,7 @@ bench: bench-configure
 	$(BENCH_DIR)/bench/ravelin_lookup_bench
 	$(PYTHON) bench/word_queries.py $(BENCH_DIR)/ravelin data
 	$(PYTHON) bench/prompt_latency.py $(BENCH_DIR)/ravelin data
+	$(PYTHON) bench/learning_speed.py $(BENCH_DIR)/ravelin data
 	$(PYTHON) bench/read_throughput.py $(BENCH_DIR)/ravelin data
 
 # Installs the program, its data files and its manual page under PREFIX (DESTDIR stages it).

@@ -53,8 +53,9 @@ def main():
     parser.add_argument("data")
     parser.add_argument("--runs", type=int, default=30)
     arguments = parser.parse_args()
+    # The look-ups alone: what keeping their history costs is bench/learning_speed.py's.
     environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
-                   "RAVELIN_ENCODING": "utf-8"}
+                   "RAVELIN_ENCODING": "utf-8", "RAVELIN_HISTORY": "off"}
     word_file = os.path.abspath(os.path.join(arguments.data, "cedict-words.txt"))
     print(f"{'query':<28}{'ravelin ms':>12}{'grep ms':>10}{'ratio':>8}"
           f"{'ravelin KB':>12}{'grep KB':>10}")
