@@ -65,8 +65,9 @@ class MarkedReadings {
 
 // Where a word surely ends: after a blank or a punctuation mark.
 bool is_break(char32_t c) {
-  return c == ' ' || c == '\t' || (c < 0x80 && c > 0x20 && !(c >= '0' && c <= '9') &&
-                                   !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) ||
+  return c == ' ' || c == '\t' ||
+         (c < 0x80 && c > 0x20 && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') &&
+          !(c >= 'a' && c <= 'z')) ||
          (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
          (c >= 0xFF1A && c <= 0xFF20);
 }
@@ -109,6 +110,7 @@ std::size_t complete_gbk(std::string_view bytes) {
 }
 
 struct VocabularyWord {
+  std::string text;
   std::size_t count = 0;
   std::size_t first = 0;  // order of first appearance
   std::string pinyin;
@@ -221,7 +223,8 @@ class Reader {
       }
     };
     for (const ReadWord& word : words) {
-      const std::string_view piece = text.substr(word.piece.begin, word.piece.end - word.piece.begin);
+      const std::string_view piece =
+          text.substr(word.piece.begin, word.piece.end - word.piece.begin);
       if (word.pinyin.empty() || word.piece.kind == PieceKind::blank) {
         append_text(piece);
         continue;
@@ -324,9 +327,12 @@ class Reader {
   void count_words(const std::vector<ReadWord>& words, std::string_view text) {
     for (const ReadWord& word : words) {
       if (!word.has_entry()) continue;
-      const std::string piece(text.substr(word.piece.begin, word.piece.end - word.piece.begin));
-      auto [found, added] = vocabulary_.try_emplace(piece);
+      // A word read two ways is two words to learn: 还 hái in 还要 and huán in 还钱.
+      const std::string_view piece =
+          text.substr(word.piece.begin, word.piece.end - word.piece.begin);
+      auto [found, added] = vocabulary_.try_emplace(std::string(piece) + '\t' + word.pinyin);
       if (added) {
+        found->second.text = piece;
         found->second.first = vocabulary_.size();
         found->second.pinyin = word.pinyin;
         found->second.entry = word.chosen;
@@ -350,11 +356,10 @@ class Reader {
       const std::optional<EntryView> entry = parse_entry(index->line_at(word->second.entry));
       const int level = entry ? source_.hsk_level(entry->simplified) : 0;
       if (options_.hsk_above > 0 && level > 0 && level <= options_.hsk_above) continue;
-      const std::string definition =
-          entry ? first_definition(entry->definitions) : std::string();
+      const std::string definition = entry ? first_definition(entry->definitions) : std::string();
       if (options_.json) {
         Json object;
-        object["word"] = word->first;
+        object["word"] = word->second.text;
         object["count"] = word->second.count;
         object["pinyin"] = word->second.pinyin;
         object["pinyin_marked"] = marked_reading(word->second.pinyin);
@@ -364,7 +369,7 @@ class Reader {
         continue;
       }
       out_.line(std::to_string(word->second.count) + "\t" +
-                painted(shown_text(word->first), kHeadwordColor, options_.colored) + "\t" +
+                painted(shown_text(word->second.text), kHeadwordColor, options_.colored) + "\t" +
                 painted(shown_text(marked_reading(word->second.pinyin)), kReadingColor,
                         options_.colored) +
                 "\t" + (level > 0 ? hsk_name(level) : "-") + "\t" + shown_text(definition));
@@ -380,11 +385,11 @@ class Reader {
   WordSource& source_;
   AnswerOutput& out_;
   MarkedReadings marked_;
-  std::string line_;  // the line being written, kept for its memory
+  std::string line_;                    // the line being written, kept for its memory
   std::optional<TextReading> reading_;  // kept from line to line: it remembers the words it met
   std::size_t line_number_ = 1;
   bool dictionary_failed_ = false;
-  std::unordered_map<std::string, VocabularyWord> vocabulary_;
+  std::unordered_map<std::string, VocabularyWord> vocabulary_;  // by word, a tab and reading
 };
 
 }  // namespace

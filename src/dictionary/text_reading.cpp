@@ -13,8 +13,7 @@ struct CharacterAt {
   char32_t code_point;
 };
 
-std::vector<CharacterAt> characters_in(std::string_view text, std::size_t begin,
-                                       std::size_t end) {
+std::vector<CharacterAt> characters_in(std::string_view text, std::size_t begin, std::size_t end) {
   std::vector<CharacterAt> characters;
   for (std::size_t at = begin; at < end;) {
     const DecodedUtf8 decoded = decode_utf8(text.substr(at, end - at));
@@ -130,14 +129,19 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     const CharacterRules* rules = known_word->rules[k];
     if (rules == nullptr) continue;
     is_decided_[k] = 1;
-    if (!rules->unanimous.empty() &&
-        (count == 1 || known_word->citations[k] == rules->unanimous)) {
+    if (!rules->unanimous.empty() && (count == 1 || known_word->citations[k] == rules->unanimous)) {
       // Read so wherever it stands: no need to look at the context.
       decided_[k] = rules->unanimous;
     } else {
-      const ReadingContext context{&index_,    &classes_, text,
-                                   &pieces_,   piece,     character,
-                                   known_word->citations[k], known_word->syllables[k], count > 1};
+      const ReadingContext context{&index_,
+                                   &classes_,
+                                   text,
+                                   &pieces_,
+                                   piece,
+                                   character,
+                                   known_word->citations[k],
+                                   known_word->syllables[k],
+                                   count > 1};
       decided_[k] = decide_reading(*rules, context);
     }
     agreed = agreed && known_word->citations[k] == decided_[k];
@@ -149,8 +153,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     if (own.size() != count) continue;
     bool agrees = true;
     for (std::size_t k = 0; k < count && agrees; ++k) {
-      agrees = is_decided_[k] == 0 ||
-               citation_reading(own[k], known_word->rules[k]) == decided_[k];
+      agrees = is_decided_[k] == 0 || citation_reading(own[k], known_word->rules[k]) == decided_[k];
     }
     if (agrees) {
       word.chosen = line;
@@ -163,8 +166,8 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     if (k > 0) word.pinyin += ' ';
     // The entry's own syllable (with its neutral tone) where it says what the model says.
     const std::string_view own = k < syllables.size() ? syllables[k] : std::string_view();
-    const bool overruled = is_decided_[k] != 0 &&
-                           citation_reading(own, known_word->rules[k]) != decided_[k];
+    const bool overruled =
+        is_decided_[k] != 0 && citation_reading(own, known_word->rules[k]) != decided_[k];
     word.pinyin += overruled ? decided_[k] : std::string(own);
   }
 }

@@ -71,9 +71,9 @@ class TextReading {
   std::vector<std::uint32_t> word_of_node_;
   // The working memory of one text, kept for the next.
   std::vector<TextPiece> pieces_;
-  std::vector<std::string_view> classes_;        // each piece's class
-  std::vector<const Known*> known_;              // each word piece's entry in words_
-  std::vector<std::string> decided_;             // the model's reading of each character
+  std::vector<std::string_view> classes_;  // each piece's class
+  std::vector<const Known*> known_;        // each word piece's entry in words_
+  std::vector<std::string> decided_;       // the model's reading of each character
   std::vector<char> is_decided_;
 };
 

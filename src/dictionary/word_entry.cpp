@@ -45,12 +45,10 @@ std::optional<EntryView> parse_entry(std::string_view line) {
   if (!frequency || simplified->empty()) return std::nullopt;
   // A sixth field is the word's class, before the definitions (which hold no tab).
   const std::optional<std::string_view> word_class = next_field(rest);
-  return EntryView{*simplified,
-                   *traditional,
-                   *pinyin,
-                   frequency_of(*frequency),
-                   rest,
-                   word_class && *word_class != "-" ? *word_class : std::string_view()};
+  return EntryView{
+      *simplified, *traditional,
+      *pinyin,     frequency_of(*frequency),
+      rest,        word_class && *word_class != "-" ? *word_class : std::string_view()};
 }
 
 std::vector<std::string_view> split_definitions(std::string_view definitions) {

@@ -76,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"year", "2001年好", {"2001#", "年?", "好"}},
         SplitCase{"punctuation", "中国——中文。", {"中国", "——#", "中文", "。#"}},
         SplitCase{"blanks", "我 \t好 ", {"我", "␣", "好", "␣"}},
-        SplitCase{"mixed_headwords", "AA制卡拉OK", {"AA制", "卡拉OK"}},
-        SplitCase{"empty", "", {}},
+        SplitCase{"mixed_headwords", "AA制卡拉OK", {"AA制", "卡拉OK"}}, SplitCase{"empty", "", {}},
         SplitCase{"not_utf8", "a\xE4\xB8好", {"a#", "\xE4\xB8!", "好"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
 TEST(Splitting, PiecesPutTogetherAreTheText) {
   std::mt19937 random(20261213);
-  const std::vector<std::string> parts = {"我", "喜欢", "中国", "a", "1", " ", "\n", "。",
-                                          "\xE4", "\xB8", "\x80", "卡拉", "OK", "研究生", "\t"};
+  const std::vector<std::string> parts = {"我",   "喜欢", "中国", "a",      "1",
+                                          " ",    "\n",   "。",   "\xE4",   "\xB8",
+                                          "\x80", "卡拉", "OK",   "研究生", "\t"};
   for (int round = 0; round < 200; ++round) {
     std::string text;
     const int count = static_cast<int>(random() % 12);
@@ -143,9 +143,9 @@ std::vector<std::string> readings_of(const Fixture& fixture, std::string_view te
 
 TEST(ReadingInContext, TheRulesOfACharacterChooseItsReading) {
   const Fixture fixture;
-  EXPECT_EQ(readings_of(fixture, "我们还要还钱"),
-            (std::vector<std::string>{"我们 wo3 men5", "还 hai2", "要 yao4", "还 huan2",
-                                      "钱 qian2"}));
+  EXPECT_EQ(
+      readings_of(fixture, "我们还要还钱"),
+      (std::vector<std::string>{"我们 wo3 men5", "还 hai2", "要 yao4", "还 huan2", "钱 qian2"}));
   // Without the model every word takes its everyday entry.
   EXPECT_EQ(readings_of(fixture, "我们还要还钱", false)[3], "还 hai2");
 }
@@ -177,8 +177,8 @@ TEST(ReadingInContext, OnlyStrongRulesOverruleAWordsOwnReading) {
 }
 
 TEST(ReadingInContext, CitationReadings) {
-  const std::unique_ptr<ReadingModel> model = ReadingModel::of_text(
-      "识\tshi2\tshi2 zhi4\n了\tle5\tle5 liao3\n");
+  const std::unique_ptr<ReadingModel> model =
+      ReadingModel::of_text("识\tshi2\tshi2 zhi4\n了\tle5\tle5 liao3\n");
   const CharacterRules* shi = model->character(U'识');
   const CharacterRules* le = model->character(U'了');
   ASSERT_TRUE(shi && le);

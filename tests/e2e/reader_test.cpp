@@ -456,5 +456,20 @@ TEST(Reader, InterlinearKeepsReadingsUnderTheirWords) {
   }
 }
 
+// A word read two ways is listed once for each reading, counted apart.
+TEST(Vocabulary, ListsAWordOncePerReading) {
+  const PipeRun run =
+      run_with_arguments({"--vocab"}, "我们还要还钱。还钱！\n", {kUtf8}, kSourceData);
+  EXPECT_EQ(exit_status(run), 0) << run.errors;
+  std::vector<std::string> readings;  // count and reading of each line of 还
+  for (const std::string& line : lines_of(run.output)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+    if (fields.size() == 5 && fields[1] == "还") readings.push_back(fields[0] + " " + fields[2]);
+  }
+  EXPECT_EQ(readings, (std::vector<std::string>{"1 hái", "2 huán"}));
+}
+
 }  // namespace
 }  // namespace ravelin::testing
