@@ -34,6 +34,7 @@ constexpr std::string_view kPromptHelp =
     "Tab completes pinyin to the words it spells (zhongg: 中国 中共 ...) and English after -e;\n"
     "a second Tab lists the choices, further Tabs put them in place one by one.\n"
     "Up and Down walk the history, Ctrl-R searches it, Ctrl-C clears the line.\n"
+    "  :save [WORD] save the word, or the first word of the last answer, for review\n"
     "  :help        this help\n"
     "  :quit, :q    leave (Ctrl-D on an empty line too)";
 
@@ -47,6 +48,14 @@ class HeldAnswer : public AnswerStreams {
   std::string all() const {
     std::string text;
     for (const Piece& piece : pieces_) text += piece.bytes;
+    return text;
+  }
+  // What went to standard output, without what went to standard error.
+  std::string output_only() const {
+    std::string text;
+    for (const Piece& piece : pieces_) {
+      if (!piece.error) text += piece.bytes;
+    }
     return text;
   }
   void write_out() const {
@@ -165,7 +174,48 @@ class Prompt {
     HeldAnswer answer;
     answer_command(command, source_, answer);
     show(answer, command.no_pager);
+    last_word_ = first_word(answer);
     return true;
+  }
+
+  // The answer's first word, for :save: the first field of its first line, when it is Chinese
+  // (中国 of "中国 (中國)  Zhōng guó  China"); empty otherwise.
+  std::string first_word(const HeldAnswer& answer) const {
+    std::string text = answer.output_only();
+    if (gbk_) text = gbk_to_utf8(text);
+    std::string plain;  // without colour
+    for (std::size_t at = 0; at < text.size() && text[at] != '\n'; ++at) {
+      if (text[at] == '\033') {
+        while (at < text.size() && text[at] != 'm') ++at;
+        continue;
+      }
+      plain += text[at];
+    }
+    const std::string word = plain.substr(0, plain.find_first_of(" \t"));
+    return holds_chinese(word) ? word : std::string();
+  }
+
+  // :save WORD saves the word; :save alone the first word of the last answer.
+  void save(std::string_view rest) {
+    const LineWords split = split_line(std::string(rest));
+    std::vector<std::string> arguments = {"--save"};
+    if (!split.error.empty()) {
+      message(split.error);
+      return;
+    }
+    if (split.words.empty()) {
+      if (last_word_.empty()) {
+        message("no word to save: type :save WORD, or look one up first");
+        return;
+      }
+      arguments.push_back(last_word_);
+    } else {
+      arguments.insert(arguments.end(), split.words.begin(), split.words.end());
+    }
+    const CommandLine command = parse_command_line(arguments);
+    HeldAnswer answer;
+    answer_command(command, source_, answer);
+    show(answer, true);
   }
 
   bool command(std::string_view typed) {
@@ -177,6 +227,8 @@ class Prompt {
     }
     if (name == ":help") {
       write_text(std::string(kPromptHelp) + "\n");
+    } else if (name == ":save") {
+      save(end == std::string_view::npos ? std::string_view() : typed.substr(end));
     } else {
       message("unknown command " + std::string(name) + " (:help lists the commands)");
     }
@@ -231,6 +283,7 @@ class Prompt {
   bool on_terminal_;
   bool quit_ = false;
   bool history_failed_ = false;
+  std::string last_word_;  // the first word of the last answer, for :save
   WordSource source_;
   std::string history_path_;
   std::optional<LineEditor> editor_;

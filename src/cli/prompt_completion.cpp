@@ -15,7 +15,7 @@ constexpr std::string_view kOptions[] = {"--define",    "--info",   "--english",
                                          "--hsk-above", "--limit",  "--color",   "--json",
                                          "--all",       "--help",   "--version", "--no-pager"};
 
-constexpr std::string_view kCommands[] = {":help", ":quit", ":q"};
+constexpr std::string_view kCommands[] = {":help", ":quit", ":q", ":save"};
 
 char ascii_small(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -333,5 +333,19 @@ TEST_F(PromptTest, PipedGbkSession) {
   EXPECT_NE(piped.output.find("\xD6\xD0\xB9\xFA"), std::string::npos);
 }
 
+// :save saves the word named, or alone the first word of the last answer; with nothing looked
+// up yet it says what to do.
+TEST_F(PromptTest, SaveKeepsTheWordForReview) {
+  const PipeRun piped =
+      run_with_arguments({"-p"}, ":save\nzhongguo\n:save\n:save 好\n", settings());
+  ASSERT_TRUE(exited_well(piped.status)) << piped.errors;
+  EXPECT_EQ(piped.errors, "ravelin: no word to save: type :save WORD, or look one up first\n");
+  EXPECT_NE(piped.output.find("中国 (中國)  Zhōng guó  saved\n"), std::string::npos)
+      << piped.output;
+  EXPECT_NE(piped.output.find("好  hǎo / hào  saved\n"), std::string::npos) << piped.output;
+  EXPECT_EQ(run_with_arguments({"--saved"}, "", settings()).output,
+            "中国 (中國)  Zhōng guó  HSK 1  new\n好  hǎo / hào  HSK 1  new\n");
+}
+
 }  // namespace
 }  // namespace ravelin::testing
