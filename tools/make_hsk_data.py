@@ -32,8 +32,11 @@ import json
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from shared_data import shared_folder  # noqa: E402
+
 PROJECT = Path(__file__).resolve().parent.parent
-DEFAULT_SOURCE = PROJECT.parent / "shared" / "data" / "hsk30"
+DEFAULT_SOURCE = shared_folder("hsk30", "hsk30.csv")
 WORD_FILE = "hsk-words.txt"
 CHARACTER_FILE = "hsk-characters.txt"
 

@@ -20,8 +20,11 @@ import subprocess
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from shared_data import shared_folder  # noqa: E402
+
 PROJECT = Path(__file__).resolve().parent.parent
-DEFAULT_CPP_DIR = PROJECT.parent / "shared" / "data" / "cpp-dev"
+DEFAULT_CPP_DIR = shared_folder("cpp-dev", "dev.sent")
 EVERYDAY_DIR = PROJECT / "tools" / "readings"
 MODEL_NAME = "reading-model.txt"
 

@@ -34,6 +34,11 @@ def main():
         return 2
     generator, tool, data_dir, cpp_dir = (Path(argument) for argument in sys.argv[1:])
     if not (cpp_dir / "dev.sent").is_file():
+        # A clone elsewhere finds the shared data beside the checkout it came from.
+        sys.path.insert(0, str(generator.resolve().parent))
+        from shared_data import shared_folder  # pylint: disable=import-outside-toplevel
+        cpp_dir = shared_folder("cpp-dev", "dev.sent")
+    if not (cpp_dir / "dev.sent").is_file():
         message = f"CPP's development split is not in {cpp_dir}, so the model was not regenerated"
         if required():
             print(f"FAILED: {message}, and CI or RAVELIN_REQUIRE_CPP=1 requires it",
