@@ -20,9 +20,6 @@
 namespace ravelin {
 namespace {
 
-// The most choices Tab looks at; a screen never shows more.
-constexpr std::size_t kMostChoices = 500;
-
 // Set by Ctrl-C while a line is read.
 volatile std::sig_atomic_t interrupted = 0;
 
