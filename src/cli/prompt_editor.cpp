@@ -217,7 +217,9 @@ LineEditor::LineEditor(const char* program, bool gbk, const std::vector<std::str
   el_set(editor, EL_SIGNAL, 1);
   el_set(editor, EL_HIST, history, state.history);
   el_set(editor, EL_PROMPT, prompt_text);
-  el_set(editor, EL_ADDFN, "ravelin-complete", "complete a word", complete_key);
+  // The wide call keeps these names as they are; the narrow one copies them and never frees
+  // the copies.
+  el_wset(editor, EL_ADDFN, L"ravelin-complete", L"complete a word", complete_key);
   el_set(editor, EL_BIND, "^I", "ravelin-complete", nullptr);
   // The keys a shell user expects, where libedit's emacs keys differ or a terminal sends
   // sequences it does not bind.
