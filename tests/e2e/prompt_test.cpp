@@ -218,6 +218,9 @@ TEST_F(PromptTest, CtrlCClearsTheLine) {
   program.type("zhong");
   ASSERT_TRUE(program.wait_for("zhong"));
   program.type("\x03");
+  // Seldom, on a loaded machine, the first Ctrl-C reaches libedit before its read has begun and
+  // is lost (a known limit, README "The prompt"); a second one then clears the line.
+  if (!program.wait_for("^C\r\n", 3000)) program.type("\x03");
   ASSERT_TRUE(program.wait_for("^C\r\n")) << program.output();
   ASSERT_TRUE(at_prompt(program));
   program.type("hao\r");  // looked up alone, not as zhonghao
@@ -296,6 +299,7 @@ TEST_F(PromptTest, TallAnswerGoesThroughThePager) {
   ASSERT_TRUE(at_prompt(program));
   program.type("zhongguo\r");  // a short one is written straight
   ASSERT_TRUE(program.wait_for("\r\n中国 (中國)")) << program.output();
+  ASSERT_TRUE(at_prompt(program)) << program.output();
   program.type("-e the --limit 40 --no-pager\r");
   ASSERT_TRUE(at_prompt(program)) << program.output();
   program.type(":q\r");
