@@ -220,8 +220,10 @@ TEST_F(PromptTest, CtrlCClearsTheLine) {
   program.type("\x03");
   // Seldom, on a loaded machine, the first Ctrl-C reaches libedit before its read has begun and
   // is lost (a known limit, README "The prompt"); a second one then clears the line.
-  if (!program.wait_for("^C\r\n", 3000)) program.type("\x03");
-  ASSERT_TRUE(program.wait_for("^C\r\n")) << program.output();
+  if (!program.wait_for("^C\r\n", 3000)) {
+    program.type("\x03");
+    ASSERT_TRUE(program.wait_for("^C\r\n")) << program.output();
+  }
   ASSERT_TRUE(at_prompt(program));
   program.type("hao\r");  // looked up alone, not as zhonghao
   ASSERT_TRUE(program.wait_for("\r\n好 号 毫")) << program.output();
