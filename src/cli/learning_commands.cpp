@@ -442,11 +442,10 @@ bool read_learning_option(const std::vector<std::string>& arguments, std::size_t
   } else if (argument == "--new" || argument.starts_with("--new=")) {
     const bool joined_value = argument != "--new";
     std::size_t count = 0;
-    if (!joined_value && i + 1 >= arguments.size()) {
-      fail("--new takes a number of new cards a day");
-    } else if (!read_number(joined_value ? std::string_view(argument).substr(6)
-                                         : std::string_view(arguments[++i]),
-                            count)) {
+    const bool missing = !joined_value && i + 1 >= arguments.size();
+    if (missing || !read_number(joined_value ? std::string_view(argument).substr(6)
+                                             : std::string_view(arguments[++i]),
+                                count)) {
       fail("--new takes a number of new cards a day");
     }
     command.learning.new_cards = count;

@@ -80,7 +80,7 @@ std::string pinyin_letters_key(std::string_view typed) {
       ++at;
     } else {
       const DecodedUtf8 decoded = decode_utf8(typed.substr(at));
-      const char base = decoded.length > 0 ? unmarked(decoded.code_point) : 0;
+      const char base = decoded.length > 0 ? unmarked(decoded.code_point) : '\0';
       if (base == 0) return "";
       key += base;
       at += decoded.length;

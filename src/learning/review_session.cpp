@@ -110,7 +110,7 @@ class Session {
     const std::optional<Schedule> next = record_review(database_, word.simplified, rating, now);
     std::string line(rating_name(rating));
     if (next) {
-      const auto interval = static_cast<int>((next->due - now) / (24 * 60 * 60));
+      const auto interval = static_cast<int>((next->due - now) / (std::int64_t{24} * 60 * 60));
       line += ": next in " + days(interval) + ", " + local_date(next->due);
       ++summary_.reviewed;
       if (rating == Rating::again) ++summary_.again;

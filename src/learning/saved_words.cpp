@@ -6,7 +6,7 @@
 namespace ravelin::learning {
 namespace {
 
-constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+constexpr std::int64_t kDaySeconds = std::int64_t{24} * 60 * 60;
 
 // The entries' fields are kept a line each; no field of the dictionary holds a line end.
 std::string column(const std::vector<SavedEntry>& entries, std::string SavedEntry::*field) {

@@ -129,8 +129,11 @@ TEST(WordFile, FindsEntriesAcrossBlocks) {
 TEST(WordFile, SkipsALineTooLongToBeAnEntry) {
   const std::string line = "中国\t中國\tZhong1 guo2\t30000\tChina\n";
   for (const std::string& tail : {line, std::string(3 * kLongestEntryLine, 'y')}) {
-    const std::string content =
-        line + "长\t長\tchang2\t10\t" + std::string(3 * kLongestEntryLine, 'x') + "\n" + tail;
+    std::string content = line;
+    content += "长\t長\tchang2\t10\t";
+    content.append(3 * kLongestEntryLine, 'x');
+    content += "\n";
+    content += tail;
     const std::string path = scratch_file("long_line.txt", content);
     const int descriptor = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(descriptor, 0);
