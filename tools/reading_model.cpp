@@ -449,6 +449,7 @@ int main(int argc, char** argv) {
   }
   for (std::size_t fold = 0; fold < kFolds; ++fold) {
     std::vector<const Example*> learn_from;
+    learn_from.reserve(compounds.size());
     for (const Example& example : compounds) learn_from.push_back(&example);
     for (std::size_t source = 0; source < sources.size(); ++source) {
       for (std::size_t at = 0; at < examples[source].size(); ++at) {

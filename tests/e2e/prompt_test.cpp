@@ -34,7 +34,7 @@ class PromptTest : public ::testing::Test {
   std::vector<std::string> settings(std::vector<std::string> more = {}) const {
     std::vector<std::string> all = std::move(more);
     // A setting given replaces the test's own of the same name.
-    for (std::string own :
+    for (const std::string& own :
          {kDataDir, std::string("LC_ALL=C.UTF-8"), std::string("RAVELIN_ENCODING=utf-8"),
           "XDG_STATE_HOME=" + state_, "RAVELIN_DB=" + state_ + "/learning.sqlite3",
           std::string("NO_COLOR=1")}) {

@@ -67,7 +67,7 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   std::string file(const std::string& name, const std::string& bytes) const {
-    const std::string path = path_ + "/" + name;
+    std::string path = path_ + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
@@ -192,6 +192,7 @@ class FifoProgram {
       argv.push_back(const_cast<char*>(fifo.c_str()));
       argv.push_back(nullptr);
       std::vector<char*> envp;
+      envp.reserve(environment.size() + 1);
       for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
       envp.push_back(nullptr);
       execve(RAVELIN_BINARY, argv.data(), envp.data());

@@ -173,6 +173,7 @@ TEST(History, LastItemsOldestFirst) {
   OpenResult opened = Database::open(folder.file("db"), true);
   ASSERT_EQ(opened.status, OpenStatus::opened);
   std::vector<HistoryItem> items;
+  items.reserve(5);
   for (int i = 0; i < 5; ++i) items.push_back({i, "look-up", "w" + std::to_string(i), ""});
   add_history(*opened.database, items);
   const std::vector<HistoryItem> last = recent_history(*opened.database, 2);

@@ -16,7 +16,7 @@ namespace {
 
 // 2024-08-08 12:00 UTC; the tests run with TZ=UTC.
 constexpr std::int64_t kNoon = 1723118400;
-constexpr std::int64_t kDay = 24 * 60 * 60;
+constexpr std::int64_t kDay = std::int64_t{24} * 60 * 60;
 
 class LearnerDatabase : public ::testing::Test {
  protected:
