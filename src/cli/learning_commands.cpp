@@ -64,21 +64,11 @@ std::int64_t now() {
 
 // "2024-08-09 14:05", local time.
 std::string local_minute(std::int64_t at) {
-  const auto seconds = static_cast<std::time_t>(at);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
+  return learning::local_time_text(at, "%Y-%m-%d %H:%M");
 }
 
 std::string local_time_iso(std::int64_t at) {
-  const auto seconds = static_cast<std::time_t>(at);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-  return text;
+  return learning::local_time_text(at, "%Y-%m-%dT%H:%M:%S%z");
 }
 
 // The database for a command, made when `create`; null after the message when it cannot be

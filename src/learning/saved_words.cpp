@@ -128,13 +128,17 @@ Day local_day(std::int64_t at) {
   return {local_midnight(at, 0), local_midnight(at, 1)};
 }
 
-std::string local_date(std::int64_t at) {
+std::string local_time_text(std::int64_t at, const char* format) {
   const auto seconds = static_cast<std::time_t>(at);
   std::tm local{};
   localtime_r(&seconds, &local);
-  char date[32];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-  return date;
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, format, &local);
+  return {text, length};
+}
+
+std::string local_date(std::int64_t at) {
+  return local_time_text(at, "%Y-%m-%d");
 }
 
 std::vector<std::string> review_queue(Database& database, const Day& today,

@@ -58,6 +58,8 @@ struct Day {
 Day local_day(std::int64_t at);
 // "2024-08-09", local time.
 std::string local_date(std::int64_t at);
+// The time `at` in local time, as strftime writes it in `format`.
+std::string local_time_text(std::int64_t at, const char* format);
 
 // The cards to review on `today`: every card due before its end, the longest overdue first, then
 // new cards in the order they were saved, as many as `new_per_day` less those begun today.

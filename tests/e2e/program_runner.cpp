@@ -43,6 +43,26 @@ int milliseconds_until(Clock::time_point deadline) {
   _exit(127);
 }
 
+// A nameless temporary file for a program's standard error; -1 when none can be made.
+int errors_file() {
+  char path[] = "/tmp/ravelin-errors-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd >= 0) unlink(path);
+  return fd;
+}
+
+// What the program wrote to the errors file, which is then closed.
+std::string take_errors(int fd) {
+  std::string errors;
+  lseek(fd, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t count = 0; (count = read(fd, buffer, sizeof buffer)) > 0;) {
+    errors.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(fd);
+  return errors;
+}
+
 int wait_status(pid_t pid, int timeout_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
@@ -255,10 +275,8 @@ PipeRun run_with_arguments(const std::vector<std::string>& arguments, const std:
   int to_program[2];
   int from_program[2];
   if (pipe(to_program) != 0 || pipe(from_program) != 0) return run;
-  char errors_path[] = "/tmp/ravelin-errors-XXXXXX";
-  const int errors_fd = mkstemp(errors_path);
+  const int errors_fd = errors_file();
   if (errors_fd < 0) return run;
-  unlink(errors_path);
   const std::vector<std::string> environment = pinned_environment(settings);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -291,20 +309,14 @@ PipeRun run_with_arguments(const std::vector<std::string>& arguments, const std:
   feeder.join();
   close(from_program[0]);
   run.status = wait_status(pid, 60000);
-  lseek(errors_fd, 0, SEEK_SET);
-  for (ssize_t count = 0; (count = read(errors_fd, buffer, sizeof buffer)) > 0;) {
-    run.errors.append(buffer, static_cast<std::size_t>(count));
-  }
-  close(errors_fd);
+  run.errors = take_errors(errors_fd);
   return run;
 }
 
 PipeRun run_with_files(int input_fd, int output_fd, const std::vector<std::string>& settings) {
   PipeRun run;
-  char errors_path[] = "/tmp/ravelin-errors-XXXXXX";
-  const int errors_fd = mkstemp(errors_path);
+  const int errors_fd = errors_file();
   if (errors_fd < 0) return run;
-  unlink(errors_path);
   const std::vector<std::string> environment = pinned_environment(settings);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -314,12 +326,7 @@ PipeRun run_with_files(int input_fd, int output_fd, const std::vector<std::strin
     exec_program(environment);
   }
   run.status = wait_status(pid, 60000);
-  lseek(errors_fd, 0, SEEK_SET);
-  char buffer[4096];
-  for (ssize_t count = 0; (count = read(errors_fd, buffer, sizeof buffer)) > 0;) {
-    run.errors.append(buffer, static_cast<std::size_t>(count));
-  }
-  close(errors_fd);
+  run.errors = take_errors(errors_fd);
   return run;
 }
 
