@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "support/case_names.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -141,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                         kShellQuestionEnglish + chinese_header(1) + "\f" + kShellQuestionEnglish +
                         chinese_header(2),
                     "S_CHINESE"},
-        CommandCase{"traditional chinese reads English where the display language decides", 2,
-                    "S_CHINESE", "cmd\nback\n", " f",
+        CommandCase{"traditional reads English where the display language decides", 2, "S_CHINESE",
+                    "cmd\nback\n", " f",
                     std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) + "\f" +
                         kShellQuestionEnglish + chinese_header(1),
                     "S_CHINESE"},
@@ -151,13 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "S_CHINESE", true, 0, false},
         CommandCase{"keys end at the shell question", 1, "S_CHINESE", "cmd\nback\n", " ",
                     admitted() + "\f" + kShellQuestionChinese, "S_CHINESE", false, 0, false}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    testing::kCaseWhat);
 
 TEST_F(AdminConsoleTest, EveryLeaveCommandLeavesAtOnce) {
   for (const char* line : {"return", "back", "/return", "/back", "BACK", "Back", "/RETURN"}) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "support/case_names.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -99,13 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       screen("abcdefgh") + changed('g') + screen("abcdef\xe0h"), "abcdef\xe0h"},
         RebindingCase{"keys end at the new key", 1, "a",
                       screen("abcdefgh") + "这里原来为a,你要更改为：", "abcdefgh", false}),
-    [](const ::testing::TestParamInfo<RebindingCase>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    testing::kCaseWhat);
 
 // An arrow or a function key is no byte: refused as a new key, and no entry's selection, not
 // even of an entry bound to the NUL byte.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "support/case_names.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -158,13 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {},
                   false}),
-    [](const ::testing::TestParamInfo<LoginCase>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    testing::kCaseWhat);
 
 TEST_F(LoginTest, TheRetriedAccountIsTheRestOfTheAnswersLine) {
   // "yes" retries and its "es" is taken at once as the account name, which fails.

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "core/state.h"
+#include "support/case_names.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -244,13 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                        UI6 = '|';
                      },
                      "|", "M\f[rebinding]\f[login]\fM"}),
-    [](const ::testing::TestParamInfo<DispatchCase>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    testing::kCaseWhat);
 
 // An arrow key is one unmatched key, even where a binding holds the NUL byte or a folded
 // letter would match.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/case_names.h"
+
 namespace ravelin {
 namespace {
 
@@ -37,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"one_chinese", one_chinese("en", "zh"), {"en", "zh", "zh"}},
         RowCase{"bilingual", bilingual("zs/en", "zt/en"), {"zs/en", "zs/en", "zt/en"}},
         RowCase{"every_language", every_language("x"), {"x", "x", "x"}},
-        RowCase{"none_for_traditional", none_for_traditional("en", "zh"), {"en", "zh", ""}}));
+        RowCase{"none_for_traditional", none_for_traditional("en", "zh"), {"en", "zh", ""}}),
+    testing::kCaseWhat);
 
 TEST(Text, OnlyRowsThatSayNothingOnPurposeAreMarked) {
   EXPECT_TRUE(none_for_traditional("en", "zh").blank_by_design);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/state.h"
+#include "support/case_names.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -118,13 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "|D|D|D|D|D|D|Da", 1},
         DialogCase{"no key cancels it", "q", "|D|D", -1},
         DialogCase{"end of input at the confirmation", "a", "|Da", -1}),
-    [](const ::testing::TestParamInfo<DialogCase>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    testing::kCaseWhat);
 
 TEST(LanguageModeText, EveryTextIsThere) {
   EXPECT_FALSE(language_mode_text::kTitle.english.empty());

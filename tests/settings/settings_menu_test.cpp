@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "app/main_menu.h"
 #include "core/state.h"
 #include "info/terms_of_service.h"
+#include "support/case_names.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -170,13 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "e",
                               "|S||S||S||S||S||S||S", true, 1},
                       KeyCase{"no key leaves by itself", "z", "|S||S", false, 1}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    testing::kCaseWhat);
 
 // The main menu around it: the language chosen shows at once, and the settings' own keys are
 // no unmatched keys of the main menu.
