@@ -219,18 +219,5 @@ TEST_F(AdminConsoleTest, TheLanguageAndTheUnlockLastBeyondTheVisit) {
   EXPECT_TRUE(state.ui_key_enabled);
 }
 
-TEST_F(AdminConsoleTest, EveryTextExistsInEveryLanguage) {
-  using namespace admin_console_text;
-  for (const Text& text : {kWelcome, kHeader, kCountStart, kCountEnd, kExecuted, kInvalid}) {
-    EXPECT_FALSE(text.simplified.empty());
-    EXPECT_FALSE(text.english.empty());
-  }
-  for (const Text& text : {kRefusal, kShellQuestion, kShellChoices}) {
-    EXPECT_FALSE(text.english.empty());
-    EXPECT_FALSE(text.simplified.empty());
-    EXPECT_FALSE(text.traditional.empty());
-  }
-}
-
 }  // namespace
 }  // namespace ravelin

@@ -205,15 +205,5 @@ TEST_F(LoginTest, ALaterVisitAsksOnlyForWhatFailed) {
   EXPECT_TRUE(state.admin_mode);
 }
 
-TEST_F(LoginTest, EveryTextExistsInEveryLanguage) {
-  for (const Text& text :
-       {login_text::kHeading, login_text::kAccountPrompt, login_text::kPasswordPrompt,
-        login_text::kWelcome, login_text::kChannel, login_text::kHint}) {
-    EXPECT_FALSE(text.english.empty());
-    EXPECT_FALSE(text.simplified.empty());
-    EXPECT_FALSE(text.traditional.empty());
-  }
-}
-
 }  // namespace
 }  // namespace ravelin

@@ -164,18 +164,6 @@ TEST_F(MainMenuTest, EntriesShowTheBindingsAsTheyAreNow) {
   EXPECT_NE(text.find("\n  \xe0.帮助(指令模式)\n"), std::string::npos) << "a key is its raw byte";
 }
 
-TEST_F(MainMenuTest, EveryTextExistsInEveryLanguage) {
-  std::vector<Text> texts = {main_menu_text::kHeader, main_menu_text::kSelection,
-                             main_menu_text::kVersionLabel, main_menu_text::kPrompt};
-  texts.insert(texts.end(), main_menu_text::kEntryLabels.begin(),
-               main_menu_text::kEntryLabels.end());
-  for (const Text& text : texts) {
-    EXPECT_FALSE(text.english.empty());
-    EXPECT_FALSE(text.simplified.empty());
-    EXPECT_FALSE(text.traditional.empty());
-  }
-}
-
 struct DispatchCase {
   const char* what;
   std::function<void(MainLoopState&)> setup;

@@ -157,15 +157,5 @@ TEST_F(PenaltyTest, AdministratorsAreNeverHeldUp) {
   }
 }
 
-TEST_F(PenaltyTest, EveryTextExistsInEveryLanguage) {
-  for (const Text& text :
-       {penalty_text::kWarning, penalty_text::kPunishment, penalty_text::kCountdownLabel,
-        penalty_text::kReportStart, penalty_text::kReportEnd, penalty_text::kAdministrator}) {
-    EXPECT_FALSE(text.english.empty());
-    EXPECT_FALSE(text.simplified.empty());
-    EXPECT_FALSE(text.traditional.empty());
-  }
-}
-
 }  // namespace
 }  // namespace ravelin

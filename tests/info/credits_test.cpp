@@ -89,12 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Traditional Chinese has the English lines and no closing message.
                       RollCase{2, &kEnglishLines, "Press any key to continue . . .\n"}));
 
-TEST(CreditsText, EveryLineExistsInEveryLanguage) {
-  for (const Text& line : credits_text::kLines) {
-    EXPECT_FALSE(line.english.empty());
-    EXPECT_FALSE(line.simplified.empty());
-    EXPECT_FALSE(line.traditional.empty());
-  }
+// The lines are in the walk of every text table (tests/app); the closing message is the one row
+// that leaves a language out.
+TEST(CreditsText, OnlyTraditionalChineseHasNoClosingMessage) {
   EXPECT_FALSE(credits_text::kClosing.english.empty());
   EXPECT_FALSE(credits_text::kClosing.simplified.empty());
   EXPECT_TRUE(credits_text::kClosing.traditional.empty()) << "none for Traditional Chinese";

@@ -177,11 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TermsCase{0, &kEnglishPages, "Press any key to continue . . ."},
                       TermsCase{2, &kEnglishPages, "Press any key to continue . . ."}));
 
-TEST(TermsOfServiceText, EveryLineHasTextAndBothVersionsHaveSevenPages) {
+// That no line is empty is checked with every other text (tests/app/text_tables_test.cpp).
+TEST(TermsOfServiceText, BothVersionsHaveSevenPages) {
   for (const auto terms : {std::span<const TermsLine>(terms_text::kChinese),
                            std::span<const TermsLine>(terms_text::kEnglish)}) {
-    EXPECT_TRUE(std::none_of(terms.begin(), terms.end(),
-                             [](const TermsLine& line) { return line.text.empty(); }));
     EXPECT_EQ(std::count_if(terms.begin(), terms.end(),
                             [](const TermsLine& line) { return line.ends_page; }),
               7);

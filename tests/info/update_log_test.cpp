@@ -222,15 +222,10 @@ TEST_P(UpdateLogTest, PrintsTheWholeLogOfTheLanguageAndEndsWithAPauseAndAClear) 
 
 INSTANTIATE_TEST_SUITE_P(Languages, UpdateLogTest, ::testing::Values(1, 0, 2));
 
-TEST(UpdateLogText, EveryEntryHasADateAndAText) {
+// That no text is empty is checked with every other text (tests/app/text_tables_test.cpp).
+TEST(UpdateLogText, EveryEntryEndsItsTextAndItsSeparator) {
   for (const UpdateLog* log : {&update_log_text::kChinese, &update_log_text::kEnglish}) {
-    for (std::string_view text :
-         {log->heading, log->latest_heading, log->latest_date, log->latest_text}) {
-      EXPECT_FALSE(text.empty());
-    }
     for (const LogEntry& entry : log->entries) {
-      EXPECT_FALSE(entry.date.empty());
-      EXPECT_FALSE(entry.text.empty()) << entry.date;
       EXPECT_GE(entry.text_line_ends, 1) << entry.date;
       EXPECT_GE(entry.separator_line_ends, 1) << entry.date;
     }

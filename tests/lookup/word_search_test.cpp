@@ -321,19 +321,5 @@ TEST_F(WordSearchTest, ControlCharactersFromDataAreShownNotObeyedOnATerminal) {
   }
 }
 
-TEST(LookupTexts, EveryLanguageHasEveryText) {
-  namespace text = word_search_text;
-  std::vector<Text> texts{text::kAskPinyin,       text::kDataSource,   text::kTip,
-                          text::kInputPrompt,     text::kResultHeader, text::kNotFound,
-                          text::kSendMail,        text::kMissingFile,  text::kLookedIn,
-                          text::kFolderSeparator, text::kLookedInEnd,  text::kToneOn,
-                          text::kToneOff};
-  texts.insert(texts.end(), help_text::kLines.begin(), help_text::kLines.end());
-  for (const Text& row : texts) {
-    EXPECT_FALSE(row.english.empty() || row.simplified.empty() || row.traditional.empty())
-        << row.english;
-  }
-}
-
 }  // namespace
 }  // namespace ravelin

@@ -120,16 +120,5 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"end of input at the confirmation", "a", "|Da", -1}),
     testing::kCaseWhat);
 
-TEST(LanguageModeText, EveryTextIsThere) {
-  EXPECT_FALSE(language_mode_text::kTitle.english.empty());
-  EXPECT_FALSE(language_mode_text::kRule.english.empty());
-  for (const Text& option : language_mode_text::kOptions) EXPECT_FALSE(option.english.empty());
-  for (const LanguageChoice& choice : language_mode_text::kChoices) {
-    EXPECT_FALSE(choice.confirmation.english.empty()) << choice.key;
-  }
-  // Only the Traditional Chinese choice carries a note.
-  EXPECT_FALSE(language_mode_text::kChoices[2].note.english.empty());
-}
-
 }  // namespace
 }  // namespace ravelin

@@ -199,17 +199,5 @@ TEST_F(SettingsMenuTest, KeysTheMenuIgnoresAreNotCountedByTheMainMenu) {
   EXPECT_EQ(state.error_count, 1) << "only the z typed at the main menu";
 }
 
-TEST(SettingsMenuText, EveryTextExistsInEveryLanguage) {
-  std::vector<Text> texts = {settings_menu_text::kTitle, settings_menu_text::kRule,
-                             settings_menu_text::kVisiting, settings_menu_text::kWebsite};
-  texts.insert(texts.end(), settings_menu_text::kEntries.begin(),
-               settings_menu_text::kEntries.end());
-  for (const Text& text : texts) {
-    EXPECT_FALSE(text.english.empty());
-    EXPECT_FALSE(text.simplified.empty());
-    EXPECT_FALSE(text.traditional.empty());
-  }
-}
-
 }  // namespace
 }  // namespace ravelin
