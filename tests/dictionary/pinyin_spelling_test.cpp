@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "dictionary/marked_syllables.h"
 #include "platform/encoding.h"
 
 namespace ravelin {
@@ -47,32 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"\u0304a", "\u0304a"}, Spelling{"b\xC3", "b\xC3"},
         Spelling{"\xC1\xA1", "\xC1\xA1"}, Spelling{"ba ma", "ba ma"}));
 
-struct Reading {
-  const char* key;
-  const char* written;
-};
-
-void PrintTo(const Reading& reading, std::ostream* out) {
-  *out << reading.key << " -> " << reading.written;
-}
-
-class KeyReading : public ::testing::TestWithParam<Reading> {};
+class KeyReading : public ::testing::TestWithParam<MarkedSyllable> {};
 
 TEST_P(KeyReading, CarriesItsToneMark) {
-  EXPECT_EQ(reading_from_key(GetParam().key), GetParam().written);
+  EXPECT_EQ(reading_from_key(GetParam().key), GetParam().marked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyReading,
-    ::testing::Values(Reading{"hao3", "hǎo"}, Reading{"hao4", "hào"}, Reading{"lv4", "lǜ"},
-                      Reading{"lve4", "lüè"}, Reading{"lv", "lü"}, Reading{"ma5", "ma"},
-                      Reading{"ba", "ba"}, Reading{"gou3", "gǒu"}, Reading{"liu2", "liú"},
-                      Reading{"gui4", "guì"}, Reading{"xiong1", "xiōng"}, Reading{"er2", "ér"},
-                      Reading{"m2", "ḿ"}, Reading{"m4", "m\u0300"}, Reading{"ng3", "ňg"},
-                      Reading{"n4", "ǹ"}, Reading{"hm5", "hm"}, Reading{"r5", "r"},
-                      // Not keys: unchanged.
-                      Reading{"", ""}, Reading{"5", "5"}, Reading{"Ba1", "Ba1"},
-                      Reading{"好", "好"}));
+INSTANTIATE_TEST_SUITE_P(Syllables, KeyReading, ::testing::ValuesIn(kMarkedSyllables));
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyReading,
+                         ::testing::Values(MarkedSyllable{"hao4", "hào"},
+                                           MarkedSyllable{"lve4", "lüè"},
+                                           MarkedSyllable{"ba", "ba"}, MarkedSyllable{"n4", "ǹ"},
+                                           // Not keys: unchanged.
+                                           MarkedSyllable{"5", "5"}, MarkedSyllable{"Ba1", "Ba1"}));
 
 // Every key of the shipped tone file, written with its mark, reads back as the same key:
 // what `ravelin 好` shows can be typed as a word again.
