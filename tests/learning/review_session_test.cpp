@@ -9,7 +9,7 @@
 
 #include "learning/anki_export.h"
 #include "learning/saved_words.h"
-#include "support/scripted_console.h"
+#include "support/scripted_platform_console.h"
 
 namespace ravelin::learning {
 namespace {
@@ -40,7 +40,7 @@ class LearnerDatabase : public ::testing::Test {
     save_words(*database_, {{std::move(simplified), std::move(entries), at, {}}});
   }
 
-  ReviewSummary review(testing::ScriptedConsole& console, std::int64_t at,
+  ReviewSummary review(testing::ScriptedPlatformConsole& console, std::int64_t at,
                        std::size_t new_cards = kNewCardsPerDay) {
     options_.new_per_day = new_cards;
     options_.clock = [at] { return at; };
@@ -59,7 +59,7 @@ TEST_F(LearnerDatabase, SessionShowsRatesAndCommits) {
   save("中国", {{"中國", "Zhong1 guo2", "China/Middle Kingdom"}}, kNoon - 10);
   save("好", {{"好", "hao3", "good/well"}, {"好", "hao4", "to be fond of"}}, kNoon - 5);
   // A key shows the answer, a stray key is ignored, 3 rates Good; then 1 rates Again.
-  testing::ScriptedConsole console(" x3\n1");
+  testing::ScriptedPlatformConsole console(" x3\n1");
   const ReviewSummary summary = review(console, kNoon);
   EXPECT_EQ(console.transcript(),
             "Review: 2 cards. Any key shows the answer; q stops.\n\n"
@@ -85,7 +85,7 @@ TEST_F(LearnerDatabase, SessionShowsRatesAndCommits) {
 TEST_F(LearnerDatabase, StoppingKeepsEveryAnswerGiven) {
   for (const char* word : {"一", "二", "三"}) save(word, {{word, "yi1", "one"}}, kNoon - 1);
   for (const std::string& keys : {std::string(" 4 q"), std::string(" 4\x04"), std::string(" 4 ")}) {
-    testing::ScriptedConsole console(keys);
+    testing::ScriptedPlatformConsole console(keys);
     const ReviewSummary summary = review(console, kNoon);
     EXPECT_EQ(summary.reviewed, 1u) << keys;
     EXPECT_NE(console.transcript().find("Reviewed 1, again 0"), std::string::npos)
@@ -114,12 +114,12 @@ TEST_F(LearnerDatabase, DueCardsFirstThenNewOnesUpToTheDailyLimit) {
 }
 
 TEST_F(LearnerDatabase, NothingToReview) {
-  testing::ScriptedConsole empty;
+  testing::ScriptedPlatformConsole empty;
   review(empty, kNoon);
   EXPECT_EQ(empty.transcript(), "Nothing to review: no saved words (ravelin --save WORD).\n");
   save("好", {{"好", "hao3", "good"}}, kNoon);
   ASSERT_TRUE(record_review(*database_, "好", Rating::easy, kNoon));
-  testing::ScriptedConsole later;
+  testing::ScriptedPlatformConsole later;
   review(later, kNoon + 60);
   EXPECT_EQ(later.transcript(), "Nothing to review today; next due 2024-08-16.\n");
 }

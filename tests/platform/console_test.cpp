@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal_console.h"
-#include "support/scripted_console.h"
+#include "support/scripted_platform_console.h"
 
 namespace ravelin {
 namespace {
 
-using testing::ScriptedConsole;
+using ScriptedConsole = testing::ScriptedPlatformConsole;
 
 class ConsoleTest : public ::testing::Test {};
 

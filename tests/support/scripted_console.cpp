@@ -26,36 +26,9 @@ void PrintTo(Language language, std::ostream* os) {
 namespace ravelin::testing {
 
 ScriptedConsole::ScriptedConsole(const std::string& keys, std::string input)
-    : Console(std::make_unique<StringSource>(std::move(input))) {
-  for (const char key : keys) keys_.push_back(static_cast<unsigned char>(key));
+    : ScriptedPlatformConsole(keys, std::move(input)) {
   // The program's own prompts, as the terminal console gets them at start-up.
   set_prompts(console_prompts);
-}
-
-std::vector<std::string> ScriptedConsole::screens() const {
-  std::vector<std::string> result(1);
-  for (char c : transcript_) {
-    if (c == '\f') {
-      result.emplace_back();
-    } else {
-      result.back() += c;
-    }
-  }
-  return result;
-}
-
-int ScriptedConsole::next_key() {
-  output_at_key.push_back(transcript_.size());
-  if (keys_.empty()) return kEnded;
-  const int key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
-int ScriptedConsole::key_within(int milliseconds) {
-  sleeps.push_back(milliseconds);
-  ++timed_wait_ticks;
-  return kNoKey;
 }
 
 std::string expected_timed_wait(bool chinese) {
