@@ -6,8 +6,6 @@ INSTALL_DIR  ?= build-install
 PREFIX       ?= /usr/local
 CMAKE_FLAGS  ?=
 PYTHON       ?= python3
-# More arguments for ctest in `make test` and `make test-sanitize`, such as -LE sources.
-CTEST_FLAGS  ?=
 JOBS         ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 SOURCES       = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
@@ -46,14 +44,14 @@ test:
 	@$(ENSURE) program test
 	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_FLAGS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@$(ENSURE) program test
 	$(call configure,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON $(CMAKE_FLAGS))
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_FLAGS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 bench-configure:
 	@$(ENSURE) program test
