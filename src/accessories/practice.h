@@ -35,6 +35,6 @@ std::string format_rate(std::int32_t correct, std::int32_t questions);
 
 // The arithmetic practice: asks for a count, asks that many random questions (a sum, a
 // difference or a product of numbers from 1 to 100), then reports the rate of correct answers.
-void arithmetic_practice(Console& console);
+void arithmetic_practice(Console& console, const Session& session);
 
 }  // namespace ravelin

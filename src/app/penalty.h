@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state.h"
+#include "app/main_menu_state.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -30,6 +30,6 @@ inline constexpr int kPenaltyThreshold = 20;
 inline constexpr int kLongestPenalty = 600;
 
 // Counts and reports a main-menu key that matched nothing and was not forgiven.
-void invalid_key_penalty(Console& console, MainLoopState& state);
+void invalid_key_penalty(Console& console, MainMenuState& state);
 
 }  // namespace ravelin

@@ -17,7 +17,7 @@
 #include "info/credits.h"
 #include "lookup/help.h"
 #include "lookup/word_search.h"
-#include "settings/language_mode.h"
+#include "settings/language_dialog.h"
 #include "settings/settings_menu.h"
 
 namespace ravelin {
@@ -35,7 +35,7 @@ const std::vector<std::pair<const char*, std::span<const Text>>>& all_tables() {
       {"calculator", calculator_text::kTable},
       {"practice", practice_text::kTable},
       {"credits", credits_text::kTable},
-      {"language dialog", language_mode_text::kTable},
+      {"language dialog", language_dialog_text::kTable},
       {"settings", settings_menu_text::kTable},
       {"login", login_text::kTable},
       {"administrator console", admin_console_text::kTable},

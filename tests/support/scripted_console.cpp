@@ -28,8 +28,12 @@ namespace ravelin::testing {
 ScriptedConsole::ScriptedConsole(const std::string& keys, std::string input)
     : Console(std::make_unique<StringSource>(std::move(input))) {
   for (const char key : keys) keys_.push_back(static_cast<unsigned char>(key));
-  // The program's own prompts, as the terminal console gets them at start-up.
-  set_prompts(console_prompts);
+  // The program's own prompts, as a fresh session has them.
+  set_prompts([] { return console_prompts(Language::simplified); });
+}
+
+void ScriptedConsole::follow(const Session& session) {
+  set_prompts([&session] { return console_prompts(session.language); });
 }
 
 std::vector<std::string> ScriptedConsole::screens() const {

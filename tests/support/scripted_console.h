@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "platform/console.h"
 
 namespace ravelin {
@@ -21,6 +21,10 @@ namespace ravelin::testing {
 class ScriptedConsole : public Console {
  public:
   explicit ScriptedConsole(const std::string& keys = {}, std::string input = {});
+
+  // The pause and the timed wait speak the session's language from now on, as they follow the
+  // menu's session in the program. Until then they speak Simplified Chinese.
+  void follow(const Session& session);
 
   // One more key after those queued: a byte, or kSequenceKey.
   void queue_key(int key) { keys_.push_back(key); }
