@@ -38,7 +38,7 @@ void change(Console& console, int number) {
   console.write(in_display_language(kNewKey));
   const int key = console.read_key();
   // An escape sequence is no byte, so it can be no binding: refused as a taken key is.
-  if (key != Console::kSequenceKey && chongtu(static_cast<unsigned char>(key))) {
+  if (key != kSequenceKey && chongtu(static_cast<unsigned char>(key))) {
     // Taken as typed: no folding, any byte. The next pass draws the new key at once.
     entry = static_cast<signed char>(key);
     console.write(in_display_language(kChanged));

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyRebindingSequence, IsNeitherANewKeyNorASelection) {
   reset_settings();
   ScriptedConsole refused("a");
-  refused.queue_key(Console::kSequenceKey);
+  refused.queue_key(kSequenceKey);
   refused.queue_key(' ');
   refused.queue_key('x');
   EXPECT_TRUE(run_script([&] { geng_gai_an_jian_zu(refused); }));
@@ -122,7 +122,7 @@ TEST(KeyRebindingSequence, IsNeitherANewKeyNorASelection) {
 
   UI1 = '\0';
   ScriptedConsole unmatched;
-  unmatched.queue_key(Console::kSequenceKey);
+  unmatched.queue_key(kSequenceKey);
   unmatched.queue_key('x');
   EXPECT_TRUE(run_script([&] { geng_gai_an_jian_zu(unmatched); }));
   unmatched.flush();

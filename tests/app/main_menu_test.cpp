@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainMenuTest, AnEscapeSequenceIsOneUnmatchedKey) {
   UI1 = '\0';
   ScriptedConsole console;
-  console.queue_key(Console::kSequenceKey);
+  console.queue_key(kSequenceKey);
   console.queue_key('e');
   EXPECT_EQ(run(console), "M<E1>M");
   EXPECT_TRUE(finished);
