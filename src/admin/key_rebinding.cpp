@@ -38,7 +38,7 @@ void change(Console& console, Session& session, MenuEntry entry) {
   console.write(in_language(kNewKey, session));
   const int key = console.read_key();
   // An escape sequence is no byte, so it can be no menu key: refused as a taken key is.
-  if (key != Console::kSequenceKey && session.keys.is_free(static_cast<unsigned char>(key))) {
+  if (key != kSequenceKey && session.keys.is_free(static_cast<unsigned char>(key))) {
     // Taken as typed: no folding, any byte. The next pass draws the new key at once.
     session.keys.rebind(entry, static_cast<unsigned char>(key));
     console.write(in_language(kChanged, session));

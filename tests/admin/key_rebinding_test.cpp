@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyRebindingSequence, IsNeitherANewKeyNorASelection) {
   Session session;
   ScriptedConsole refused("a");
-  refused.queue_key(Console::kSequenceKey);
+  refused.queue_key(kSequenceKey);
   refused.queue_key(' ');
   refused.queue_key('x');
   EXPECT_TRUE(run_script([&] { rebind_menu_keys(refused, session); }));
@@ -121,7 +121,7 @@ TEST(KeyRebindingSequence, IsNeitherANewKeyNorASelection) {
 
   session.keys.rebind(MenuEntry::word_search, '\0');
   ScriptedConsole unmatched;
-  unmatched.queue_key(Console::kSequenceKey);
+  unmatched.queue_key(kSequenceKey);
   unmatched.queue_key('x');
   EXPECT_TRUE(run_script([&] { rebind_menu_keys(unmatched, session); }));
   unmatched.flush();

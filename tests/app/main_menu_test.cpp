@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainMenuTest, AnEscapeSequenceIsOneUnmatchedKey) {
   state.session.keys.rebind(MenuEntry::word_search, '\0');
   ScriptedConsole console;
-  console.queue_key(Console::kSequenceKey);
+  console.queue_key(kSequenceKey);
   console.queue_key('e');
   EXPECT_EQ(run(console), "M<E1>M");
   EXPECT_TRUE(finished);
