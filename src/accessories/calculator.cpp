@@ -1,7 +1,37 @@
 #include "accessories/calculator.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace ravelin {
 namespace {
+
+// The most numbers a formula may hold.
+inline constexpr std::size_t kOperandCapacity = 10016;
+
+// One operator of a formula and the number after it.
+struct FormulaStep {
+  char operation = '\0';
+  std::int32_t operand = 0;
+};
+
+// A formula as read: its first number, then each operator with the number after it.
+struct Formula {
+  std::int32_t first = 0;
+  std::vector<FormulaStep> steps;
+};
+
+// The value of a formula, worked out strictly from left to right.
+struct Evaluation {
+  std::int32_t value = 0;
+  bool division_by_zero = false;
+};
+
+// Evaluates a formula: wrapping 32-bit arithmetic (so -2147483648 / -1 gives -2147483648),
+// quotients truncated toward zero, a division by zero skipped and flagged, and a step whose
+// operation is none of + - * / skipped.
+Evaluation evaluate_formula(const Formula& formula);
 
 static_assert(kOperandCapacity == 10016, "the too-long message names the capacity");
 
@@ -46,8 +76,6 @@ void write_invalid(Console& console, const Session& session, const Text& message
   console.read_line();
 }
 
-}  // namespace
-
 Evaluation evaluate_formula(const Formula& formula) {
   Evaluation result{formula.first};
   for (const FormulaStep& step : formula.steps) {
@@ -80,6 +108,8 @@ Evaluation evaluate_formula(const Formula& formula) {
   }
   return result;
 }
+
+}  // namespace
 
 void calculator(Console& console, const Session& session) {
   using namespace calculator_text;

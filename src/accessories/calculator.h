@@ -1,9 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "core/text.h"
 #include "platform/console.h"
@@ -33,32 +30,6 @@ inline constexpr Text kAnswer = every_language("answer:");
 inline constexpr auto kTable =
     text_table(kPrompt, kDivisionByZero, kNotANumber, kOutOfRange, kTooLong, kAnswer);
 }  // namespace calculator_text
-
-// The most numbers a formula may hold.
-inline constexpr std::size_t kOperandCapacity = 10016;
-
-// One operator of a formula and the number after it.
-struct FormulaStep {
-  char operation = '\0';
-  std::int32_t operand = 0;
-};
-
-// A formula as read: its first number, then each operator with the number after it.
-struct Formula {
-  std::int32_t first = 0;
-  std::vector<FormulaStep> steps;
-};
-
-// The value of a formula, worked out strictly from left to right.
-struct Evaluation {
-  std::int32_t value = 0;
-  bool division_by_zero = false;
-};
-
-// Evaluates a formula: wrapping 32-bit arithmetic (so -2147483648 / -1 gives -2147483648),
-// quotients truncated toward zero, a division by zero skipped and flagged, and a step whose
-// operation is none of + - * / skipped.
-Evaluation evaluate_formula(const Formula& formula);
 
 // One formula: the prompt, the formula read, its answer, and a pause.
 void calculator(Console& console, const Session& session);

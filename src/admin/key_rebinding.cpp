@@ -5,6 +5,9 @@
 namespace ravelin {
 namespace {
 
+// The selection that ends the rebinding (lower case only).
+inline constexpr unsigned char kEndRebindingKey = 'x';
+
 void write_key(Console& console, unsigned char key) {
   console.write(std::string_view(reinterpret_cast<const char*>(&key), 1));
 }

@@ -22,9 +22,6 @@ inline constexpr auto kTable =
     text_table(kHeader, kSelection, kLeave, kOldKey, kNewKey, kChanged, kConflict);
 }  // namespace key_rebinding_text
 
-// The selection that ends the rebinding (lower case only).
-inline constexpr unsigned char kEndRebindingKey = 'x';
-
 // The key rebinding screen, offered once the console has unlocked it: any entry of the main
 // menu gets a new key, taking effect at once. A key that an entry holds already, the one about
 // to be rebound included, is refused, so the keys stay pairwise different.

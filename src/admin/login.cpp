@@ -3,6 +3,11 @@
 namespace ravelin {
 namespace {
 
+// The administrator's credentials. The second account name shares the password.
+inline constexpr std::string_view kAdminAccount = "tolvenra";
+inline constexpr std::string_view kSecondAdminAccount = "pemu";
+inline constexpr std::string_view kAdminPassword = "velthorn";
+
 // A remembered credential is only shown; otherwise the next typed word is taken.
 void ask(Console& console, bool remembered, std::string& typed) {
   if (remembered) {

@@ -36,11 +36,6 @@ inline constexpr auto kTable =
                kAccountFailed, kPasswordPassed, kPasswordFailed, kRetryQuestion);
 }  // namespace login_text
 
-// The administrator's credentials. The second account name shares the password.
-inline constexpr std::string_view kAdminAccount = "tolvenra";
-inline constexpr std::string_view kSecondAdminAccount = "pemu";
-inline constexpr std::string_view kAdminPassword = "velthorn";
-
 // The hidden administrator login behind '|'. A credential that passed is shown, not asked
 // again, for the rest of the run; success logs the administrator in for good.
 void admin_login(Console& console, const Session& session, AdminState& admin);

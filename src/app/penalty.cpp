@@ -5,6 +5,11 @@
 namespace ravelin {
 namespace {
 
+// From this many unmatched keys on, a user who is not an administrator waits first.
+inline constexpr int kPenaltyThreshold = 20;
+// The longest penalty, in countdown seconds.
+inline constexpr int kLongestPenalty = 600;
+
 void write_warning(Console& console, const Session& session, int blank_lines_after) {
   console.write_line(in_language(penalty_text::kWarning, session));
   console.write_line(in_language(penalty_text::kPunishment, session), 1 + blank_lines_after);

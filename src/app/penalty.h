@@ -24,11 +24,6 @@ inline constexpr auto kTable =
     text_table(kWarning, kPunishment, kCountdownLabel, kReportStart, kReportEnd, kAdministrator);
 }  // namespace penalty_text
 
-// From this many unmatched keys on, a user who is not an administrator waits first.
-inline constexpr int kPenaltyThreshold = 20;
-// The longest penalty, in countdown seconds.
-inline constexpr int kLongestPenalty = 600;
-
 // Counts and reports a main-menu key that matched nothing and was not forgiven.
 void invalid_key_penalty(Console& console, MainMenuState& state);
 

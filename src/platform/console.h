@@ -73,8 +73,6 @@ class Console {
   void set_prompts(std::function<ConsolePrompts()> prompts) { prompts_ = std::move(prompts); }
 
   static constexpr int kTimedWaitSeconds = 5;
-  // The timed wait's line while `seconds` are left.
-  static std::string timed_wait_text(const ConsolePrompts& prompts, int seconds);
 
  protected:
   virtual void emit(std::string_view utf8) = 0;
@@ -98,6 +96,8 @@ class Console {
   virtual std::string decode_typed(std::string raw) { return raw; }
 
  private:
+  // The timed wait's line while `seconds` are left.
+  static std::string timed_wait_text(const ConsolePrompts& prompts, int seconds);
   ConsolePrompts prompts() const { return prompts_ ? prompts_() : ConsolePrompts{}; }
   // Key mode on, then the pending output out, then `read`; key mode off however it ends.
   template <typename Read>

@@ -1,5 +1,7 @@
 #include "accessories/practice.h"
 
+#include "accessories/practice_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
