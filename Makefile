@@ -5,6 +5,8 @@ BENCH_DIR    ?= build-bench
 INSTALL_DIR  ?= build-install
 PREFIX       ?= /usr/local
 CMAKE_FLAGS  ?=
+# More arguments for ctest, as `CTEST_FLAGS="-LE data"` to leave out the tests labelled data.
+CTEST_FLAGS  ?=
 PYTHON       ?= python3
 JOBS         ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
@@ -44,14 +46,14 @@ test:
 	@$(ENSURE) program test
 	$(call configure,$(BUILD_DIR),$(CMAKE_FLAGS))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_FLAGS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@$(ENSURE) program test
 	$(call configure,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON $(CMAKE_FLAGS))
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_FLAGS)
 
 bench-configure:
 	@$(ENSURE) program test

@@ -16,7 +16,7 @@ class NullConsole : public Console {
  protected:
   void emit(std::string_view utf8) override { bytes += utf8.size(); }
   void emit_clear() override {}
-  int next_key() override { return kEnded; }
+  int next_key() override { return kEndOfInput; }
   void pause(int /*milliseconds*/) override {}
   int key_within(int /*milliseconds*/) override { return kNoKey; }
   void shell() override {}

@@ -3,7 +3,7 @@
 // A screen (src/accessories): the accessories menu, the calculator and the practice, on the core
 // and the platform. Only the main menu (src/app) includes a screen.
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -25,7 +25,7 @@ inline constexpr auto kTable =
 }  // namespace accessories_text
 
 // Shows the menu until 'e' (exactly; 'E' is no exit): '1' runs the calculator, '2' the
-// practice. Sets `menu_handled` on the way out.
-void accessories_menu(Console& console, MainLoopState& state);
+// practice.
+void accessories_menu(Console& console, const Session& session);
 
 }  // namespace ravelin

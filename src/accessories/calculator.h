@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "core/text.h"
@@ -33,18 +31,7 @@ inline constexpr auto kTable =
     text_table(kPrompt, kDivisionByZero, kNotANumber, kOutOfRange, kTooLong, kAnswer);
 }  // namespace calculator_text
 
-// The value of a formula, worked out strictly from left to right.
-struct Evaluation {
-  std::int32_t value = 0;
-  bool division_by_zero = false;
-};
-
-// Evaluates the formula held in `ai`[0..operator_count] and `s`[0..operator_count-1]: wrapping
-// 32-bit arithmetic (so -2147483648 / -1 gives -2147483648), quotients truncated toward zero,
-// and a division by zero skipped and flagged. Operator counts beyond the tables are cut to them.
-Evaluation evaluate_formula(std::size_t operator_count);
-
-// One formula: the prompt, the formula read into `ai` and `s`, its answer, and a pause.
-void calculator(Console& console);
+// One formula: the prompt, the formula read, its answer, and a pause.
+void calculator(Console& console, const Session& session);
 
 }  // namespace ravelin

@@ -1,11 +1,11 @@
 #include "accessories/practice.h"
 
+#include "accessories/practice_numbers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-
-#include "core/state.h"
 
 namespace ravelin {
 namespace {
@@ -20,17 +20,17 @@ bool count_acceptable(const std::string& text) {
 
 // Asks until a count is accepted; an empty line (also the rest of a line that an earlier word
 // read left) simply asks again.
-std::int32_t ask_count(Console& console) {
+std::int32_t ask_count(Console& console, const Session& session) {
   for (;;) {
     console.clear_screen();
-    console.write(in_display_language(practice_text::kCountPrompt));
+    console.write(in_language(practice_text::kCountPrompt, session));
     const std::string text = console.read_line();
     if (text.empty()) continue;
     if (count_acceptable(text)) {
       console.clear_screen();
       return string_to_int(text);
     }
-    console.write_line(in_display_language(practice_text::kCountRefused), 2);
+    console.write_line(in_language(practice_text::kCountRefused, session), 2);
     console.wait_key();
   }
 }
@@ -93,13 +93,14 @@ bool ask_question(Console& console) {
   return right;
 }
 
-void write_report(Console& console, std::int32_t correct, std::int32_t questions) {
+void write_report(Console& console, const Session& session, std::int32_t correct,
+                  std::int32_t questions) {
   using namespace practice_text;
-  console.write(in_display_language(kRateStart));
+  console.write(in_language(kRateStart, session));
   console.write(format_rate(correct, questions));
-  console.write(in_display_language(kCorrectLabel));
+  console.write(in_language(kCorrectLabel, session));
   console.write_number(correct);
-  console.write(in_display_language(kIncorrectLabel));
+  console.write(in_language(kIncorrectLabel, session));
   console.write_number(questions - correct);
   console.write_line(")", 2);
 }
@@ -125,13 +126,13 @@ std::string format_rate(std::int32_t correct, std::int32_t questions) {
   return text;
 }
 
-void arithmetic_practice(Console& console) {
-  const std::int32_t questions = ask_count(console);
+void arithmetic_practice(Console& console, const Session& session) {
+  const std::int32_t questions = ask_count(console, session);
   std::int32_t correct = 0;
   for (std::int32_t number = 1; number <= questions; ++number) {
     if (ask_question(console)) ++correct;
   }
-  write_report(console, correct, questions);
+  write_report(console, session, correct, questions);
   console.wait_key();
   console.clear_screen();
 }

@@ -25,16 +25,8 @@ inline constexpr auto kTable =
     text_table(kCountPrompt, kCountRefused, kRateStart, kCorrectLabel, kIncorrectLabel);
 }  // namespace practice_text
 
-// Digits to a number, unchecked: every byte, taken as a signed 8-bit code, adds its code
-// minus '0' to ten times the value so far (wrapping, never undefined). Callers check the text.
-std::int32_t string_to_int(std::string_view text);
-
-// The rate of correct answers as "%g" prints it. With no question asked it is 0: nothing was
-// answered right, and a user should not meet "nan".
-std::string format_rate(std::int32_t correct, std::int32_t questions);
-
 // The arithmetic practice: asks for a count, asks that many random questions (a sum, a
 // difference or a product of numbers from 1 to 100), then reports the rate of correct answers.
-void arithmetic_practice(Console& console);
+void arithmetic_practice(Console& console, const Session& session);
 
 }  // namespace ravelin

@@ -49,32 +49,27 @@ Command parse(std::string line) {
   return found == kCommands.end() ? Command::invalid : found->command;
 }
 
-// A console line in the console's own language.
-std::string_view in_console_language(const Text& text, const MainLoopState& state) {
-  return in_language(text, console_language(state.console_lang));
-}
-
-void write_header(Console& console, const MainLoopState& state) {
+void write_header(Console& console, const AdminState& admin) {
   using namespace admin_console_text;
-  console.write_line(in_console_language(kHeader, state));
-  console.write(in_console_language(kCountStart, state));
-  console.write_number(state.valid_command_count);
-  console.write_line(in_console_language(kCountEnd, state), 3);
+  console.write_line(in_language(kHeader, admin.console_language));
+  console.write(in_language(kCountStart, admin.console_language));
+  console.write_number(admin.executed_commands);
+  console.write_line(in_language(kCountEnd, admin.console_language), 3);
 }
 
 // A message that must be read, then a fresh screen for the next command.
-void acknowledge(Console& console, const MainLoopState& state, const Text& message) {
-  console.write_line(in_console_language(message, state));
+void acknowledge(Console& console, const AdminState& admin, const Text& message) {
+  console.write_line(in_language(message, admin.console_language));
   console.wait_key();
   console.clear_screen();
 }
 
 // Asks again after every shell and every other key, until 'f' or 'F'.
-void shell_dialog(Console& console) {
+void shell_dialog(Console& console, const Session& session) {
   console.clear_screen();
   for (;;) {
-    console.write_line(in_display_language(admin_console_text::kShellQuestion), 2);
-    console.write_line(in_display_language(admin_console_text::kShellChoices), 2);
+    console.write_line(in_language(admin_console_text::kShellQuestion, session), 2);
+    console.write_line(in_language(admin_console_text::kShellChoices, session), 2);
     const int key = console.read_key();
     if (key == 'f' || key == 'F') return;
     if (key == 't' || key == 'T') {
@@ -84,54 +79,50 @@ void shell_dialog(Console& console) {
   }
 }
 
-void command_loop(Console& console, MainLoopState& state) {
+void command_loop(Console& console, const Session& session, AdminState& admin) {
   for (;;) {
-    write_header(console, state);
+    write_header(console, admin);
     switch (parse(console.read_line())) {
       case Command::leave:
         return;
       case Command::chinese:
-        state.console_lang = kConsoleChinese;
+        admin.console_language = Language::simplified;
         break;
       case Command::english:
-        state.console_lang = kConsoleEnglish;
+        admin.console_language = Language::english;
         break;
       case Command::unlock_keys:
-        state.ui_key_enabled = true;
+        admin.key_rebinding_unlocked = true;
         break;
       case Command::shell:
         // Counted however often the shell ran; the header follows below the question.
-        shell_dialog(console);
-        ++state.valid_command_count;
+        shell_dialog(console, session);
+        ++admin.executed_commands;
         continue;
       case Command::invalid:
-        acknowledge(console, state, admin_console_text::kInvalid);
+        acknowledge(console, admin, admin_console_text::kInvalid);
         continue;
     }
-    acknowledge(console, state, admin_console_text::kExecuted);
-    ++state.valid_command_count;
+    acknowledge(console, admin, admin_console_text::kExecuted);
+    ++admin.executed_commands;
   }
 }
 
 }  // namespace
 
-Language console_language(const std::string& console_lang) {
-  return console_lang == kConsoleEnglish ? Language::english : Language::simplified;
-}
-
-void admin_console(Console& console, MainLoopState& state) {
+void admin_console(Console& console, const Session& session, AdminState& admin) {
   console.clear_screen();
-  console.write_line(in_console_language(admin_console_text::kWelcome, state), 2);
+  console.write_line(in_language(admin_console_text::kWelcome, admin.console_language), 2);
   console.wait_key();
   console.clear_screen();
-  if (!state.admin_mode) {
-    console.write_line(in_display_language(admin_console_text::kRefusal), 2);
+  if (!admin.logged_in) {
+    console.write_line(in_language(admin_console_text::kRefusal, session), 2);
     console.wait_key();
     console.clear_screen();
     return;
   }
-  state.valid_command_count = 0;
-  command_loop(console, state);
+  admin.executed_commands = 0;
+  command_loop(console, session, admin);
 }
 
 }  // namespace ravelin

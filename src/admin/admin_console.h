@@ -6,21 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
+#include "admin/admin_state.h"
 #include "core/text.h"
 #include "platform/console.h"
 
 namespace ravelin {
 
-// The console's own languages, the values of console_lang.
-inline constexpr std::string_view kConsoleChinese = "S_CHINESE";
-inline constexpr std::string_view kConsoleEnglish = "ENGLISH";
-
-// The display language that a console language speaks: English for "ENGLISH", otherwise
-// Simplified Chinese.
-Language console_language(const std::string& console_lang);
-
-// The console's texts. The console's own lines follow console_lang, which is English or
+// The console's texts. The console's own lines follow its own language, which is English or
 // Simplified Chinese and never Traditional, so their Traditional column is never shown.
 namespace admin_console_text {
 inline constexpr Text kWelcome =
@@ -49,6 +41,6 @@ inline constexpr auto kTable = text_table(kWelcome, kHeader, kCountStart, kCount
 
 // The hidden administrator console behind 't': administrators type commands there to switch
 // its language, unlock the key rebinding and start a shell; everyone else is turned away.
-void admin_console(Console& console, MainLoopState& state);
+void admin_console(Console& console, const Session& session, AdminState& admin);
 
 }  // namespace ravelin

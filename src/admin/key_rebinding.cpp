@@ -5,67 +5,63 @@
 namespace ravelin {
 namespace {
 
+// The selection that ends the rebinding (lower case only).
+inline constexpr unsigned char kEndRebindingKey = 'x';
+
 void write_key(Console& console, unsigned char key) {
   console.write(std::string_view(reinterpret_cast<const char*>(&key), 1));
 }
 
-// The entries `first` to `last` on one line, then a blank line.
-void write_entries(Console& console, int first, int last) {
-  for (int number = first; number <= last; ++number) {
+// The entries from `first` to `last` (indexes into kMenuEntries) on one line, then a blank line.
+void write_entries(Console& console, const MenuKeys& keys, std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i <= last; ++i) {
+    const MenuEntry entry = kMenuEntries.at(i);
     console.write("  ");
-    write_key(console, key_of(binding(number)));
-    console.write(in_language(main_menu_text::kEntryLabels.at(number - 1), Language::simplified));
+    write_key(console, keys.key(entry));
+    console.write(in_language(entry_label(entry), Language::simplified));
   }
   console.write_line("", 2);
 }
 
-void draw(Console& console) {
+void draw(Console& console, const Session& session) {
   using namespace key_rebinding_text;
   console.clear_screen();
-  console.write_line(in_display_language(kHeader), 2);
-  console.write_line(in_display_language(kSelection), 2);
-  write_entries(console, 1, 5);
-  write_entries(console, 6, kBindingCount);
-  console.write_line(in_display_language(kLeave));
+  console.write_line(in_language(kHeader, session), 2);
+  console.write_line(in_language(kSelection, session), 2);
+  write_entries(console, session.keys, 0, 4);
+  write_entries(console, session.keys, 5, kMenuEntries.size() - 1);
+  console.write_line(in_language(kLeave, session));
 }
 
-// Asks for the new key of one entry and takes it unless another binding holds it already.
-void change(Console& console, int number) {
+// Asks for the new key of one entry and takes it unless another entry holds it already.
+void change(Console& console, Session& session, MenuEntry entry) {
   using namespace key_rebinding_text;
-  signed char& entry = binding(number);
-  console.write(in_display_language(kOldKey));
-  write_key(console, key_of(entry));
-  console.write(in_display_language(kNewKey));
+  console.write(in_language(kOldKey, session));
+  write_key(console, session.keys.key(entry));
+  console.write(in_language(kNewKey, session));
   const int key = console.read_key();
-  // An escape sequence is no byte, so it can be no binding: refused as a taken key is.
-  if (key != Console::kSequenceKey && chongtu(static_cast<unsigned char>(key))) {
+  // An escape sequence is no byte, so it can be no menu key: refused as a taken key is.
+  if (key != kSequenceKey && session.keys.is_free(static_cast<unsigned char>(key))) {
     // Taken as typed: no folding, any byte. The next pass draws the new key at once.
-    entry = static_cast<signed char>(key);
-    console.write(in_display_language(kChanged));
+    session.keys.rebind(entry, static_cast<unsigned char>(key));
+    console.write(in_language(kChanged, session));
   } else {
     console.write_line("");
-    console.write(in_display_language(kConflict));
+    console.write(in_language(kConflict, session));
     console.wait_key();
   }
 }
 
 }  // namespace
 
-bool chongtu(unsigned char key) {
-  for (int number = 1; number <= kBindingCount; ++number) {
-    if (key == key_of(binding(number))) return false;
-  }
-  return true;
-}
-
-void geng_gai_an_jian_zu(Console& console) {
+void rebind_menu_keys(Console& console, Session& session) {
   for (;;) {
-    draw(console);
+    draw(console, session);
     const int selection = console.read_key();
-    // The bindings are pairwise different, so at most one entry holds the selection.
-    for (int number = 1; number <= kBindingCount; ++number) {
-      if (selection == key_of(binding(number))) {
-        change(console, number);
+    // The keys are pairwise different, so at most one entry holds the selection.
+    for (const MenuEntry entry : kMenuEntries) {
+      if (session.keys.selects(entry, selection)) {
+        change(console, session, entry);
         break;
       }
     }

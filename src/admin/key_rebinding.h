@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -22,15 +22,9 @@ inline constexpr auto kTable =
     text_table(kHeader, kSelection, kLeave, kOldKey, kNewKey, kChanged, kConflict);
 }  // namespace key_rebinding_text
 
-// The selection that ends the rebinding (lower case only).
-inline constexpr unsigned char kEndRebindingKey = 'x';
-
-// True when `key` is free: it equals none of the eight bindings, the one about to be replaced
-// included, so the bindings stay pairwise different.
-bool chongtu(unsigned char key);
-
 // The key rebinding screen, offered once the console has unlocked it: any entry of the main
-// menu gets a new key, taking effect at once.
-void geng_gai_an_jian_zu(Console& console);
+// menu gets a new key, taking effect at once. A key that an entry holds already, the one about
+// to be rebound included, is refused, so the keys stay pairwise different.
+void rebind_menu_keys(Console& console, Session& session);
 
 }  // namespace ravelin

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/state.h"
+#include "admin/admin_state.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -36,11 +36,8 @@ inline constexpr auto kTable =
                kAccountFailed, kPasswordPassed, kPasswordFailed, kRetryQuestion);
 }  // namespace login_text
 
-// The second account name; it shares the stored password.
-inline constexpr std::string_view kSecondAdminAccount = "pemu";
-
 // The hidden administrator login behind '|'. A credential that passed is shown, not asked
-// again, for the rest of the run; success sets admin_mode for good.
-void admin_login(Console& console, MainLoopState& state);
+// again, for the rest of the run; success logs the administrator in for good.
+void admin_login(Console& console, const Session& session, AdminState& admin);
 
 }  // namespace ravelin

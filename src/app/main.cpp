@@ -7,7 +7,6 @@
 #include "app/main_menu.h"
 #include "cli/command_line.h"
 #include "core/console_prompts.h"
-#include "core/state.h"
 #include "platform/terminal.h"
 #include "platform/terminal_console.h"
 
@@ -18,10 +17,11 @@ int main(int argc, char** argv) {
 
   terminal::install_restore_handlers();
   TerminalConsole console(TerminalConsole::options_from_environment());
-  console.set_prompts(console_prompts);
+  MainMenuState state;
+  // The pause and the timed wait speak the display language as it changes.
+  console.set_prompts([&state] { return console_prompts(state.session.language); });
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  MainLoopState state;
   try {
     main_menu_loop(console, state);
     // The last menu stays on the screen; on a terminal the shell's prompt then starts a line

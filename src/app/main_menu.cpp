@@ -1,5 +1,8 @@
 #include "app/main_menu.h"
 
+#include <array>
+#include <optional>
+
 #include "accessories/accessories_menu.h"
 #include "admin/admin_console.h"
 #include "admin/key_rebinding.h"
@@ -14,95 +17,136 @@
 namespace ravelin {
 namespace {
 
-constexpr unsigned char kLoginKey = '|';
-constexpr unsigned char kConsoleKey = 't';
+// One row of the main menu. A row with an entry is drawn with its label and selected by that
+// entry's key, which the rebinding may change; a hidden row is selected by a fixed key and
+// never drawn.
+struct MainMenuRow {
+  std::optional<MenuEntry> entry = std::nullopt;
+  unsigned char hidden_key = 0;
+  // The screen; none for the exit.
+  MenuScreen MenuScreens::*screen = nullptr;
+  bool needs_unlocking = false;  // only once the administrator console has unlocked it
+  bool clears_before = false;
+  bool clears_after = false;
+  bool forgives_next_stray_key = false;
+  // The key goes on to the rows that do not pass it on, with the keys as they are then.
+  bool passes_key_on = false;
+};
 
-void write_entry(Console& console, int number) {
-  console.write("  ");
-  console.write(std::string_view(reinterpret_cast<const char*>(&binding(number)), 1));
-  console.write_line(in_display_language(main_menu_text::kEntryLabels.at(number - 1)));
+// The menu, in the order it is drawn. A key first runs every row that passes it on, in this
+// order; then the first of the other rows that it selects.
+const std::array<MainMenuRow, 10> kMainMenu{{
+    {.entry = MenuEntry::word_search,
+     .screen = &MenuScreens::word_search,
+     .forgives_next_stray_key = true},
+    {.entry = MenuEntry::accessories,
+     .screen = &MenuScreens::accessories,
+     .clears_after = true,
+     .forgives_next_stray_key = true},
+    {.entry = MenuEntry::update_log, .screen = &MenuScreens::update_log},
+    {.entry = MenuEntry::credits, .screen = &MenuScreens::credits, .clears_after = true},
+    {.hidden_key = '|',
+     .screen = &MenuScreens::login,
+     .clears_after = true,
+     .forgives_next_stray_key = true},
+    {.entry = MenuEntry::exit},
+    {.entry = MenuEntry::key_rebinding,
+     .screen = &MenuScreens::key_rebinding,
+     .needs_unlocking = true,
+     .clears_before = true,
+     .clears_after = true,
+     .forgives_next_stray_key = true,
+     .passes_key_on = true},
+    {.entry = MenuEntry::settings, .screen = &MenuScreens::settings, .clears_after = true},
+    {.entry = MenuEntry::help,
+     .screen = &MenuScreens::help,
+     .clears_before = true,
+     .forgives_next_stray_key = true,
+     .passes_key_on = true},
+    {.hidden_key = 't', .screen = &MenuScreens::admin_console, .clears_after = true},
+}};
+
+bool offered(const MainMenuRow& row, const MainMenuState& state) {
+  return !row.needs_unlocking || state.admin.key_rebinding_unlocked;
 }
 
-enum class Selection { screen_ran, exit, none };
+bool selects(const MainMenuRow& row, const MainMenuState& state, int key) {
+  if (!offered(row, state)) return false;
+  return row.entry ? state.session.keys.selects(*row.entry, key) : key == row.hidden_key;
+}
 
-// The entries of the last test of a pass, which are exclusive: the first match runs its screen.
-Selection run_selected_screen(Console& console, MainLoopState& state, const MenuScreens& screens,
-                              int key) {
-  if (key == key_of(UI1)) {
-    screens.word_search(console, state);  // it has just cleared the screen
-    state.menu_handled = 1;
-  } else if (key == key_of(UI2)) {
-    screens.accessories(console, state);
-    state.menu_handled = 1;
-    console.clear_screen();
-  } else if (key == key_of(UI3)) {
-    screens.update_log(console);  // ends with its own wait and clear
-  } else if (key == key_of(UI4)) {
-    screens.credits(console);
-    console.clear_screen();
-  } else if (key == kLoginKey) {
-    screens.login(console, state);
-    state.menu_handled = 1;
-    console.clear_screen();
-  } else if (key == key_of(UI5)) {
-    return Selection::exit;
-  } else if (key == key_of(UI7)) {
-    screens.settings(console);
-    console.clear_screen();
-  } else if (key == kConsoleKey) {
-    screens.admin_console(console, state);
-    console.clear_screen();
-  } else {
-    return Selection::none;
-  }
-  return Selection::screen_ran;
+void run_row(Console& console, MainMenuState& state, const MenuScreens& screens,
+             const MainMenuRow& row) {
+  if (row.clears_before) console.clear_screen();
+  (screens.*row.screen)(console, state);
+  if (row.clears_after) console.clear_screen();
+  if (row.forgives_next_stray_key) state.forgive_next_stray_key = true;
+}
+
+void write_entry(Console& console, const MainMenuState& state, MenuEntry entry) {
+  const unsigned char key = state.session.keys.key(entry);
+  console.write("  ");
+  console.write(std::string_view(reinterpret_cast<const char*>(&key), 1));
+  console.write_line(in_language(entry_label(entry), state.session));
 }
 
 }  // namespace
 
 MenuScreens program_screens() {
-  return {word_search_mode, accessories_menu, update_log,          credits, admin_login,
-          settings_menu,    admin_console,    geng_gai_an_jian_zu, help};
+  return {
+      [](Console& console, MainMenuState& state) {
+        word_search_mode(console, state.session, state.word_search, state.admin.logged_in);
+      },
+      [](Console& console, MainMenuState& state) { accessories_menu(console, state.session); },
+      [](Console& console, MainMenuState& state) { update_log(console, state.session); },
+      [](Console& console, MainMenuState& state) { credits(console, state.session); },
+      [](Console& console, MainMenuState& state) {
+        admin_login(console, state.session, state.admin);
+      },
+      [](Console& console, MainMenuState& state) { settings_menu(console, state.session); },
+      [](Console& console, MainMenuState& state) {
+        admin_console(console, state.session, state.admin);
+      },
+      [](Console& console, MainMenuState& state) { rebind_menu_keys(console, state.session); },
+      [](Console& console, MainMenuState& state) { word_search_help(console, state.session); },
+  };
 }
 
-void draw_main_menu(Console& console, const MainLoopState& state) {
-  console.write_line(in_display_language(main_menu_text::kHeader), 2);
-  console.write_line(in_display_language(main_menu_text::kSelection), 2);
-  for (int number = 1; number <= 5; ++number) write_entry(console, number);
-  if (state.ui_key_enabled) write_entry(console, 6);
-  write_entry(console, 7);
-  write_entry(console, 8);
+void draw_main_menu(Console& console, const MainMenuState& state) {
+  console.write_line(in_language(main_menu_text::kHeader, state.session), 2);
+  console.write_line(in_language(main_menu_text::kSelection, state.session), 2);
+  for (const MainMenuRow& row : kMainMenu) {
+    if (row.entry && offered(row, state)) write_entry(console, state, *row.entry);
+  }
   console.write_line("");
-  console.write(in_display_language(main_menu_text::kVersionLabel));
-  console.write_line(version);
-  console.write(in_display_language(main_menu_text::kPrompt));
+  console.write(in_language(main_menu_text::kVersionLabel, state.session));
+  console.write_line(program_version());
+  console.write(in_language(main_menu_text::kPrompt, state.session));
 }
 
-void main_menu_loop(Console& console, MainLoopState& state, const MenuScreens& screens) {
+void main_menu_loop(Console& console, MainMenuState& state, const MenuScreens& screens) {
   for (;;) {
     draw_main_menu(console, state);
     const int key = fold_menu_key(console.read_key());
 
-    // The rebinding and the help do not end the pass: the same key is then tried against
-    // the entries below, with the bindings as they are now.
-    if (key == key_of(UI6) && state.ui_key_enabled) {
-      console.clear_screen();
-      screens.key_rebinding(console);
-      console.clear_screen();
-      state.menu_handled = 1;
+    for (const MainMenuRow& row : kMainMenu) {
+      if (row.passes_key_on && selects(row, state, key)) run_row(console, state, screens, row);
     }
-    if (key == key_of(UI8)) {
-      console.clear_screen();
-      screens.help(console);
-      state.menu_handled = 1;
+    const MainMenuRow* chosen = nullptr;
+    for (const MainMenuRow& row : kMainMenu) {
+      if (!row.passes_key_on && selects(row, state, key)) {
+        chosen = &row;
+        break;
+      }
     }
-
-    const Selection selection = run_selected_screen(console, state, screens, key);
-    if (selection == Selection::exit) return;
-    if (selection == Selection::screen_ran) continue;
-    // One unmatched key after a screen that set the flag is forgiven silently.
-    if (state.menu_handled != 0) {
-      state.menu_handled = 0;
+    if (chosen != nullptr) {
+      if (chosen->screen == nullptr) return;
+      run_row(console, state, screens, *chosen);
+      continue;
+    }
+    // One unmatched key after a screen that forgives it is passed over silently.
+    if (state.forgive_next_stray_key) {
+      state.forgive_next_stray_key = false;
       console.clear_screen();
       continue;
     }

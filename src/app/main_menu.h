@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "app/main_menu_state.h"
 #include "core/menu_keys.h"
-#include "core/state.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -31,27 +31,30 @@ inline constexpr auto kTable =
     text_table(kHeader, kSelection, kEntryLabels, kVersionLabel, kPrompt);
 }  // namespace main_menu_text
 
+// A screen as the menu opens it: it takes from the menu's state what it needs.
+using MenuScreen = std::function<void(Console&, MainMenuState&)>;
+
 // The screens that the menu opens. The program uses the real ones; tests may put recorders in.
 struct MenuScreens {
-  std::function<void(Console&, MainLoopState&)> word_search;
-  std::function<void(Console&, MainLoopState&)> accessories;
-  std::function<void(Console&)> update_log;
-  std::function<void(Console&)> credits;
-  std::function<void(Console&, MainLoopState&)> login;
-  std::function<void(Console&)> settings;
-  std::function<void(Console&, MainLoopState&)> admin_console;
-  std::function<void(Console&)> key_rebinding;
-  std::function<void(Console&)> help;
+  MenuScreen word_search;
+  MenuScreen accessories;
+  MenuScreen update_log;
+  MenuScreen credits;
+  MenuScreen login;
+  MenuScreen settings;
+  MenuScreen admin_console;
+  MenuScreen key_rebinding;
+  MenuScreen help;
 };
 
 // The screens of the program.
 MenuScreens program_screens();
 
 // Writes the menu in the display language; the cursor stays behind the prompt.
-void draw_main_menu(Console& console, const MainLoopState& state);
+void draw_main_menu(Console& console, const MainMenuState& state);
 
 // Draws the menu, reads a key, runs its screen, and again, until the exit key is pressed.
-void main_menu_loop(Console& console, MainLoopState& state,
+void main_menu_loop(Console& console, MainMenuState& state,
                     const MenuScreens& screens = program_screens());
 
 }  // namespace ravelin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state.h"
+#include "app/main_menu_state.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -24,12 +24,7 @@ inline constexpr auto kTable =
     text_table(kWarning, kPunishment, kCountdownLabel, kReportStart, kReportEnd, kAdministrator);
 }  // namespace penalty_text
 
-// From this many unmatched keys on, a user who is not an administrator waits first.
-inline constexpr int kPenaltyThreshold = 20;
-// The longest penalty, in countdown seconds.
-inline constexpr int kLongestPenalty = 600;
-
 // Counts and reports a main-menu key that matched nothing and was not forgiven.
-void invalid_key_penalty(Console& console, MainLoopState& state);
+void invalid_key_penalty(Console& console, MainMenuState& state);
 
 }  // namespace ravelin

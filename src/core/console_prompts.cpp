@@ -2,10 +2,10 @@
 
 namespace ravelin {
 
-ConsolePrompts console_prompts() {
+ConsolePrompts console_prompts(Language language) {
   using namespace console_prompts_text;
-  return {in_display_language(kPause), in_display_language(kCountdownBefore),
-          in_display_language(kCountdownAfter)};
+  return {in_language(kPause, language), in_language(kCountdownBefore, language),
+          in_language(kCountdownAfter, language)};
 }
 
 }  // namespace ravelin

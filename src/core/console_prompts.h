@@ -16,7 +16,7 @@ inline constexpr Text kCountdownAfter =
 inline constexpr auto kTable = text_table(kPause, kCountdownBefore, kCountdownAfter);
 }  // namespace console_prompts_text
 
-// The prompts in the display language, for Console::set_prompts.
-ConsolePrompts console_prompts();
+// The prompts in `language`, for Console::set_prompts.
+ConsolePrompts console_prompts(Language language);
 
 }  // namespace ravelin

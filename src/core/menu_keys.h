@@ -2,17 +2,17 @@
 
 #include <array>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 
 namespace ravelin {
 
-// The labels of UI1 to UI8, in that order: English, Simplified, Traditional. The main menu shows
-// them in the display language, the key rebinding always in Simplified Chinese. The English menu
-// keeps the Chinese labels of the key-change and settings entries; the Traditional menu keeps the
-// Simplified labels of the first three entries and of the key-change entry.
+// The labels of the main menu's entries, in MenuEntry order: English, Simplified, Traditional. The
+// main menu shows them in the display language, the key rebinding always in Simplified Chinese. The
+// English menu keeps the Chinese labels of the key-change and settings entries; the Traditional
+// menu keeps the Simplified labels of the first three entries and of the key-change entry.
 namespace main_menu_text {
-inline constexpr std::array<Text, kBindingCount> kEntryLabels{{
+inline constexpr std::array<Text, kMenuEntryCount> kEntryLabels{{
     one_chinese(".Word search mode", ".查字模式"),
     one_chinese(".(Dictionaries)more", ".字典附件"),
     one_chinese(".What News", ".更新日志"),
@@ -23,6 +23,10 @@ inline constexpr std::array<Text, kBindingCount> kEntryLabels{{
     {".Help(command mode)", ".帮助(指令模式)", ".幫助(指令模式)"},
 }};
 }  // namespace main_menu_text
+
+constexpr const Text& entry_label(MenuEntry entry) {
+  return main_menu_text::kEntryLabels.at(static_cast<std::size_t>(entry));
+}
 
 // Menu keys: 'A' to 'Z' become lower case; every other key (an escape sequence's too) stays as
 // read.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/state.h"
+#include "core/session.h"
 
 namespace ravelin {
 
@@ -42,10 +42,10 @@ constexpr const auto& in_language(const Row& row, Language language) {
   return row.simplified;
 }
 
-// The column of the display language `lan`.
+// The column of the session's display language.
 template <typename Row>
-const auto& in_display_language(const Row& row) {
-  return in_language(row, lan);
+constexpr const auto& in_language(const Row& row, const Session& session) {
+  return in_language(row, session.language);
 }
 
 // Chinese only for Simplified Chinese: Traditional Chinese reads the English text.

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -33,6 +33,6 @@ inline constexpr int kCreditsFrameMs = 1000;
 
 // The credits roll: all the lines, then one fewer from the top each second, then the closing
 // message and a pause. It cannot be left early.
-void credits(Console& console);
+void credits(Console& console, const Session& session);
 
 }  // namespace ravelin

@@ -2,8 +2,8 @@
 
 namespace ravelin {
 
-void Terms_of_Service(Console& console) {
-  const terms_text::Terms terms = in_display_language(terms_text::kTerms);
+void terms_of_service(Console& console, const Session& session) {
+  const terms_text::Terms terms = in_language(terms_text::kTerms, session);
   console.clear_screen();
   for (const TermsLine& line : terms) {
     console.write_line(line.text, line.line_ends);

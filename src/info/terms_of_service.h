@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -186,6 +186,6 @@ inline constexpr ByLanguage<Terms> kTerms = chinese_only<ByLanguage<Terms>>(kEng
 // The service agreement, a page at a time: the Chinese version for Simplified Chinese, the
 // English version for the other two languages. Asks whether the user agrees but takes no
 // answer; only a key after each page.
-void Terms_of_Service(Console& console);
+void terms_of_service(Console& console, const Session& session);
 
 }  // namespace ravelin

@@ -2,8 +2,8 @@
 
 namespace ravelin {
 
-void update_log(Console& console) {
-  const UpdateLog& log = in_display_language(update_log_text::kLogs);
+void update_log(Console& console, const Session& session) {
+  const UpdateLog& log = in_language(update_log_text::kLogs, session);
   console.clear_screen();
   console.write_line(log.heading, log.heading_line_ends);
   if (log.separator_under_heading) console.write_line(update_log_text::kSeparator, 2);

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -136,6 +136,6 @@ inline constexpr ByLanguage<UpdateLog> kLogs =
 
 // The update log, printed whole: the Chinese log for Simplified Chinese, the English log for
 // the other two languages. Ends with its own pause and clear.
-void update_log(Console& console);
+void update_log(Console& console, const Session& session);
 
 }  // namespace ravelin

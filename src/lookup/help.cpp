@@ -2,8 +2,8 @@
 
 namespace ravelin {
 
-void help(Console& console) {
-  for (const Text& line : help_text::kLines) console.write_line(in_display_language(line));
+void word_search_help(Console& console, const Session& session) {
+  for (const Text& line : help_text::kLines) console.write_line(in_language(line, session));
   console.wait_key();
 }
 

@@ -23,6 +23,6 @@ inline constexpr auto kTable = text_table(kLines);
 }  // namespace help_text
 
 // The command help of the word search mode; ends with a pause. The caller clears the screen.
-void help(Console& console);
+void word_search_help(Console& console, const Session& session);
 
 }  // namespace ravelin

@@ -1,6 +1,8 @@
 #include "lookup/word_search.h"
 
-#include "lookup/cc_cedict.h"
+#include <climits>
+
+#include "lookup/character_lookup.h"
 #include "lookup/help.h"
 #include "platform/terminal_text.h"
 
@@ -9,53 +11,46 @@ namespace {
 
 namespace text = word_search_text;
 
-void write_prompt(Console& console) {
-  console.write_line(in_display_language(text::kAskPinyin));
-  console.write(in_display_language(text::kDataSource));
-  console.write(database);
+void write_prompt(Console& console, const Session& session) {
+  console.write_line(in_language(text::kAskPinyin, session));
+  console.write(in_language(text::kDataSource, session));
+  console.write(kCharacterDataName);
   console.write_line(" ", 2);
-  console.write_line(in_display_language(text::kTip), 2);
-  console.write(in_display_language(text::kInputPrompt));
+  console.write_line(in_language(text::kTip, session), 2);
+  console.write(in_language(text::kInputPrompt, session));
 }
 
 // Said after the not-found notice when the data file opened nowhere, so that a missing file
 // does not pass for a key that is not in the dictionary.
-void write_missing_file(Console& console, const LookupOutcome& outcome) {
+void write_missing_file(Console& console, const Session& session, const LookupOutcome& outcome) {
   console.write_line("");
-  console.write(in_display_language(text::kMissingFile));
+  console.write(in_language(text::kMissingFile, session));
   console.write(outcome.file_name);
-  console.write(in_display_language(text::kLookedIn));
+  console.write(in_language(text::kLookedIn, session));
   for (std::size_t i = 0; i < outcome.folders_tried.size(); ++i) {
-    if (i > 0) console.write(in_display_language(text::kFolderSeparator));
+    if (i > 0) console.write(in_language(text::kFolderSeparator, session));
     console.write(outcome.folders_tried[i]);
   }
-  console.write(in_display_language(text::kLookedInEnd));
+  console.write(in_language(text::kLookedInEnd, session));
 }
 
-void write_not_found(Console& console, const LookupOutcome& outcome) {
-  console.write_line(in_display_language(text::kNotFound), 2);
-  console.write(in_display_language(text::kSendMail));
-  console.write(in_display_language(text::kContactAddress));
-  if (!outcome.file_opened) write_missing_file(console, outcome);
+void write_not_found(Console& console, const Session& session, const LookupOutcome& outcome) {
+  console.write_line(in_language(text::kNotFound, session), 2);
+  console.write(in_language(text::kSendMail, session));
+  console.write(in_language(text::kContactAddress, session));
+  if (!outcome.file_opened) write_missing_file(console, session, outcome);
 }
 
-void write_admin_line(Console& console) {
+void write_admin_line(Console& console, const Session& session, std::size_t listed) {
   console.write_line("");
-  console.write(in_display_language(text::kAdminBefore));
-  console.write_number(cnt);
-  console.write_line(in_display_language(text::kAdminAfter));
+  console.write(in_language(text::kAdminBefore, session));
+  console.write_number(listed > INT_MAX ? INT_MAX : static_cast<long long>(listed));
+  console.write_line(in_language(text::kAdminAfter, session));
 }
 
-LookupOutcome list_all_characters(Console& console) {
-  allin = true;
-  LookupOutcome outcome = cc_cedict(console, std::string(kAllCharactersKey));
-  allin = false;
-  return outcome;
-}
-
-void switch_tone_mode(Console& console) {
-  tone_mode_nff = !tone_mode_nff;
-  console.write_line(in_display_language(tone_mode_nff ? text::kToneOn : text::kToneOff), 2);
+void switch_tone_mode(Console& console, const Session& session, WordSearchState& search) {
+  search.with_tones = !search.with_tones;
+  console.write_line(in_language(search.with_tones ? text::kToneOn : text::kToneOff, session), 2);
   console.wait_key();
   console.clear_screen();
 }
@@ -66,41 +61,42 @@ bool is_one_of(const std::string& word, std::string_view slash_form, std::string
 
 }  // namespace
 
-void word_search_mode(Console& console, MainLoopState& state) {
+void word_search_mode(Console& console, const Session& session, WordSearchState& search,
+                      bool administrator) {
   for (;;) {
     console.clear_screen();
-    write_prompt(console);
-    state.query_word = console.read_word();
-    const std::string& word = state.query_word;
+    write_prompt(console, session);
+    const std::string word = console.read_word();
     console.clear_screen();
-    if (is_one_of(word, "back", "return")) {
-      state.menu_handled = 1;
-      return;
-    }
+    if (is_one_of(word, "back", "return")) return;
     if (is_one_of(word, "/help", "help")) {
       console.clear_screen();
-      help(console);
+      word_search_help(console, session);
       continue;
     }
 
-    write_prompt(console);
+    write_prompt(console, session);
     // The word as typed, its control characters shown rather than obeyed on a terminal.
     console.write_line(console.writes_to_terminal() ? printable_on_terminal(word) : word, 2);
-    console.write_line(in_display_language(text::kResultHeader), 2);
-    LookupOutcome outcome;
-    if (is_one_of(word, "/all", "all")) {
-      outcome = list_all_characters(console);
-    } else if (is_one_of(word, "/tone", "tone")) {
-      switch_tone_mode(console);
+    console.write_line(in_language(text::kResultHeader, session), 2);
+    if (is_one_of(word, "/tone", "tone")) {
+      switch_tone_mode(console, session, search);
       continue;
+    }
+    const DataFolders folders = search.data_folders.value_or(DataFolders::standard());
+    CharacterListing listing;
+    if (is_one_of(word, "/all", "all")) {
+      listing = look_up_toneless(console, folders, kAllCharactersKey, true);
+    } else if (search.with_tones) {
+      listing = look_up_toned(console, folders, word);
     } else {
-      outcome = tone_mode_nff ? cc_cedict_tone(console, word) : cc_cedict(console, word);
+      listing = look_up_toneless(console, folders, word, false);
     }
 
-    if (!HavePinyin) write_not_found(console, outcome);
+    if (!listing.found) write_not_found(console, session, listing.outcome);
     console.write_line("");
-    console.write_line(in_display_language(text::kSeparator));
-    if (state.admin_mode) write_admin_line(console);
+    console.write_line(in_language(text::kSeparator, session));
+    if (administrator) write_admin_line(console, session, listing.count);
     console.write_line("");
     console.wait_key();
     console.write_line("");

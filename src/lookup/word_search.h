@@ -3,10 +3,12 @@
 // A screen (src/lookup): the word search and its help, on the core and the platform, with the
 // dictionary's lookups below them. Only the main menu (src/app) includes a screen.
 
+#include <optional>
 #include <string_view>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
+#include "dictionary/data_files.h"
 #include "platform/console.h"
 
 namespace ravelin {
@@ -38,7 +40,7 @@ inline constexpr Text kLookedIn = chinese_only(" (looked in: ", "（查找过：
 inline constexpr Text kFolderSeparator = chinese_only(", ", "、");
 inline constexpr Text kLookedInEnd = chinese_only(")", "）");
 inline constexpr Text kSeparator = every_language("--------------------------------");
-// Around cnt.
+// Around the number of characters listed.
 inline constexpr Text kAdminBefore = every_language("测试管理员你好!请知道现在有");
 inline constexpr Text kAdminAfter = every_language("字");
 inline constexpr Text kToneOn{
@@ -56,7 +58,16 @@ inline constexpr auto kTable =
                kAdminBefore, kAdminAfter, kToneOn, kToneOff);
 }  // namespace word_search_text
 
-// The word search mode: asks for pinyin and lists the characters found, until "back".
-void word_search_mode(Console& console, MainLoopState& state);
+// What the word search keeps from one visit to the next in a run.
+struct WordSearchState {
+  bool with_tones = false;  // keys are looked up with tone digits ("ba1"); "tone" switches
+  // Where the data files are looked for: DataFolders::standard() unless chosen (as tests do).
+  std::optional<DataFolders> data_folders;
+};
+
+// The word search mode: asks for pinyin and lists the characters found, until "back". An
+// administrator also sees how many characters were listed.
+void word_search_mode(Console& console, const Session& session, WordSearchState& search,
+                      bool administrator);
 
 }  // namespace ravelin

@@ -78,7 +78,7 @@ void Console::timed_wait() {
   write(timed_wait_text(words, kTimedWaitSeconds));
   for (int left = kTimedWaitSeconds; left > 0; --left) {
     const int key = in_key_mode([this] { return key_within(1000); });
-    if (key == kEnded) end_of_input();
+    if (key == kEndOfInput) end_of_input();
     if (key != kNoKey) break;
     write("\r" + timed_wait_text(words, left - 1));
   }

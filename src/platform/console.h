@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/input_buffer.h"
+#include "platform/keys.h"
 
 namespace ravelin {
 
@@ -71,19 +72,9 @@ class Console {
   // language as it changes. Without it both prompts are empty.
   void set_prompts(std::function<ConsolePrompts()> prompts) { prompts_ = std::move(prompts); }
 
-  // A key that a terminal sends as an escape sequence (an arrow, a function key), read whole.
-  // It is no byte, so no menu entry, binding or answer can match it.
-  static constexpr int kSequenceKey = 0x100;
-
   static constexpr int kTimedWaitSeconds = 5;
-  // The timed wait's line while `seconds` are left.
-  static std::string timed_wait_text(const ConsolePrompts& prompts, int seconds);
 
  protected:
-  // Key results of next_key() and key_within().
-  static constexpr int kNoKey = -1;
-  static constexpr int kEnded = -2;
-
   virtual void emit(std::string_view utf8) = 0;
   virtual void emit_clear() = 0;
   // Around every key read; the pending output goes out in between, so the prompt appears only
@@ -94,10 +85,10 @@ class Console {
   // is typed.
   virtual void enter_line_mode() {}
   virtual void leave_line_mode() {}
-  // The next key as a byte or kSequenceKey, or kEnded.
+  // The next key as a byte or kSequenceKey, or kEndOfInput.
   virtual int next_key() = 0;
   virtual void pause(int milliseconds) = 0;
-  // Waits up to `milliseconds` for a key: the key taken, kNoKey or kEnded.
+  // Waits up to `milliseconds` for a key: the key taken, kNoKey or kEndOfInput.
   virtual int key_within(int milliseconds) = 0;
   virtual void shell() = 0;
   virtual void browse(const std::string& url) = 0;
@@ -105,6 +96,8 @@ class Console {
   virtual std::string decode_typed(std::string raw) { return raw; }
 
  private:
+  // The timed wait's line while `seconds` are left.
+  static std::string timed_wait_text(const ConsolePrompts& prompts, int seconds);
   ConsolePrompts prompts() const { return prompts_ ? prompts_() : ConsolePrompts{}; }
   // Key mode on, then the pending output out, then `read`; key mode off however it ends.
   template <typename Read>

@@ -1,6 +1,5 @@
 #include "platform/encoding.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #if defined(__APPLE__)
@@ -9,13 +8,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/gbk_table.h"
-#include "platform/utf8.h"
+#include "platform/iconv_converter.h"
 
 namespace ravelin {
 namespace {
@@ -38,56 +35,6 @@ bool all_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-// UTF-8 to another encoding through iconv.
-class Converter {
- public:
-  explicit Converter(const char* to) : descriptor_(iconv_open(to, "UTF-8")) {}
-  ~Converter() {
-    if (usable()) iconv_close(descriptor_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  std::string convert(std::string_view input) {
-    if (!usable()) return std::string(input);
-    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-    std::string output(input.size() * 2 + 16, '\0');
-    // iconv's interface is not const-correct; it never writes through the input pointer.
-    char* in = const_cast<char*>(input.data());
-    std::size_t in_left = input.size();
-    std::size_t used = 0;
-    while (in_left > 0) {
-      char* out = output.data() + used;
-      std::size_t out_left = output.size() - used;
-      const std::size_t result = iconv(descriptor_, &in, &in_left, &out, &out_left);
-      used = output.size() - out_left;
-      if (result != static_cast<std::size_t>(-1)) break;
-      if (errno == E2BIG) {
-        output.resize(output.size() * 2);
-        continue;
-      }
-      // EILSEQ or EINVAL: keep the bytes that do not convert as they are.
-      const std::size_t skip = character_length(std::string_view(in, in_left), 0);
-      if (output.size() - used < skip) output.resize(output.size() * 2 + skip);
-      std::copy(in, in + skip, output.data() + used);
-      used += skip;
-      in += skip;
-      in_left -= skip;
-      iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-    }
-    output.resize(used);
-    return output;
-  }
-
- private:
-  bool usable() const {
-    // iconv_open's failure value is (iconv_t)-1.
-    return descriptor_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
-  }
-
-  iconv_t descriptor_;
-};
 
 }  // namespace
 
@@ -121,7 +68,7 @@ EncodingChoice encoding_from_environment() {
 std::string utf8_to_gbk(std::string_view utf8) {
   // Opening the converter loads iconv's code page module: not for text that needs none.
   if (all_ascii(utf8)) return std::string(utf8);
-  static Converter converter("CP936");
+  static IconvConverter converter("CP936", gbk_table::encode);
   return converter.convert(utf8);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/escape_sequence.h"
 
-#include "platform/terminal.h"
-
 namespace ravelin::terminal {
 namespace {
 

@@ -2,13 +2,15 @@
 
 #include <functional>
 
+#include "platform/keys.h"
+
 namespace ravelin::terminal {
 
 inline constexpr int kEscape = 0x1B;
 
 // A key that began with ESC: ESC itself, or a whole escape sequence.
 struct EscapeKey {
-  int key = kEscape;  // kEscape, or kSequenceKey (terminal.h) for a sequence
+  int key = kEscape;  // kEscape, or kSequenceKey for a sequence
   int unread = -1;    // a byte looked at that belongs to no sequence, or -1
 };
 

@@ -10,17 +10,22 @@
 #include <cstring>
 #include <string>
 
+#include "platform/blocking_calls.h"
+#include "platform/child_process.h"
+
 namespace ravelin {
 namespace {
 
-// Standard input; a read that fails ends the input like its end, and says why in `failure`.
+// Standard input through its key reader; a read that fails ends the input like its end, and
+// says why in `failure`.
 class StandardInput : public ByteSource {
  public:
-  explicit StandardInput(std::string* failure) : failure_(failure) {}
+  StandardInput(terminal::KeyReader* reader, std::string* failure)
+      : reader_(reader), failure_(failure) {}
 
   std::size_t read_some(char* buffer, std::size_t size) override {
     for (;;) {
-      const ssize_t count = terminal::read_input(STDIN_FILENO, buffer, size);
+      const ssize_t count = reader_->read_input(buffer, size);
       if (count >= 0) return static_cast<std::size_t>(count);
       if (errno == EINTR) continue;
       if (failure_->empty())
@@ -30,6 +35,7 @@ class StandardInput : public ByteSource {
   }
 
  private:
+  terminal::KeyReader* reader_;
   std::string* failure_;
 };
 
@@ -51,9 +57,9 @@ double parse_sleep_scale(const char* setting, bool* valid) {
 }
 
 TerminalConsole::TerminalConsole(TerminalOptions options)
-    // The input only keeps where to put its failure: nothing is written there during
-    // construction.
-    : Console(std::make_unique<StandardInput>(&input_failure_)),
+    // The input only keeps where its reader is and where to put its failure: neither is used
+    // during construction.
+    : Console(std::make_unique<StandardInput>(&standard_input_, &input_failure_)),
       options_(options),
       keys_from_terminal_(terminal::is_terminal(STDIN_FILENO)),
       output_is_terminal_(terminal::is_terminal(STDOUT_FILENO)) {
@@ -122,14 +128,11 @@ void TerminalConsole::leave_line_mode() {
 }
 
 int TerminalConsole::next_key() {
-  // The terminal's keys are the console's keys as they come.
-  static_assert(terminal::kEndOfInput == kEnded && terminal::kNoKey == kNoKey &&
-                terminal::kSequenceKey == kSequenceKey);
   if (!keys_from_terminal_) {
     const int byte = input().get();
-    return byte < 0 ? kEnded : byte;
+    return byte < 0 ? kEndOfInput : byte;
   }
-  return terminal::read_key(STDIN_FILENO);
+  return standard_input_.read_key();
 }
 
 long long TerminalConsole::scaled(int milliseconds) const {
@@ -146,7 +149,7 @@ int TerminalConsole::key_within(int milliseconds) {
     terminal::sleep_for(scaled(milliseconds));
     return kNoKey;
   }
-  return terminal::wait_key(STDIN_FILENO, scaled(milliseconds));
+  return standard_input_.wait_key(scaled(milliseconds));
 }
 
 void TerminalConsole::shell() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <optional>
 
 #include "platform/console.h"
 #include "platform/encoding.h"
-#include "platform/terminal.h"
+#include "platform/key_reader.h"
+#include "platform/terminal_modes.h"
 
 namespace ravelin {
 
@@ -55,6 +58,9 @@ class TerminalConsole : public Console {
   void send(std::string_view bytes);
 
   TerminalOptions options_;
+  // Keys and typed input from standard input: the standard input source reads through it too,
+  // so a byte a key read left comes first at the next word or line read.
+  terminal::KeyReader standard_input_{STDIN_FILENO};
   bool keys_from_terminal_;
   bool output_is_terminal_;
   std::optional<terminal::KeyMode> key_mode_;

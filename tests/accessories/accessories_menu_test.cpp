@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -48,10 +48,7 @@ constexpr const char* kPause = "请按任意键继续. . .\n";
 
 class AccessoriesMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
-
-  MainLoopState state;
+  Session session;
 };
 
 struct MenuCase {
@@ -70,13 +67,13 @@ class AccessoriesMenuLanguage : public AccessoriesMenuTest,
 
 TEST_P(AccessoriesMenuLanguage, OnlyALowerCaseEExits) {
   const MenuCase& c = GetParam();
-  lan = Language{c.language};
+  session.language = Language{c.language};
   ScriptedConsole console("Ek?ke");
-  ASSERT_TRUE(run_script([&] { accessories_menu(console, state); }));
+  console.follow(session);
+  ASSERT_TRUE(run_script([&] { accessories_menu(console, session); }));
   const std::string refused = "\n" + c.re_enter + "\n\n" + c.pause + "\n";
   EXPECT_EQ(console.transcript(),
             "\f" + c.menu + refused + "\f" + c.menu + refused + "\f" + c.menu);
-  EXPECT_EQ(state.menu_handled, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessoriesMenuLanguage,
@@ -89,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, AccessoriesMenuLanguage,
 
 TEST_F(AccessoriesMenuTest, AnInvalidFormulaDoesNotSpoilTheNextOne) {
   ScriptedConsole console("1k1ke", "abc\n2+3\n");
-  ASSERT_TRUE(run_script([&] { accessories_menu(console, state); }));
+  ASSERT_TRUE(run_script([&] { accessories_menu(console, session); }));
   EXPECT_EQ(
       console.screens(),
       (std::vector<std::string>{
@@ -102,7 +99,7 @@ TEST_F(AccessoriesMenuTest, AnInvalidFormulaDoesNotSpoilTheNextOne) {
 
 TEST_F(AccessoriesMenuTest, PracticeReturnsToTheMenu) {
   ScriptedConsole console("2ke", "00\n");
-  ASSERT_TRUE(run_script([&] { accessories_menu(console, state); }));
+  ASSERT_TRUE(run_script([&] { accessories_menu(console, session); }));
   EXPECT_EQ(console.screens(),
             (std::vector<std::string>{
                 "", kSimplifiedMenu, "请输入题目数量：",
@@ -112,14 +109,15 @@ TEST_F(AccessoriesMenuTest, PracticeReturnsToTheMenu) {
 
 TEST_F(AccessoriesMenuTest, EndOfInputEndsTheMenu) {
   ScriptedConsole console("1");
-  EXPECT_FALSE(run_script([&] { accessories_menu(console, state); }));
+  EXPECT_FALSE(run_script([&] { accessories_menu(console, session); }));
   ScriptedConsole keys_only;
-  EXPECT_FALSE(run_script([&] { accessories_menu(keys_only, state); }));
+  EXPECT_FALSE(run_script([&] { accessories_menu(keys_only, session); }));
   EXPECT_EQ(keys_only.transcript(), std::string("\f") + kSimplifiedMenu);
 }
 
 TEST_F(AccessoriesMenuTest, FromTheMainMenu) {
   ScriptedConsole console("b1k1ke!e", "2+3*4\n-2147483648/-1\n");
+  MainMenuState state;
   ASSERT_TRUE(run_script([&] { main_menu_loop(console, state); }));
   const std::string transcript = console.transcript();
   const std::size_t answer = transcript.find("请输入你的算式（加减乘除）:answer:20\n");
@@ -128,7 +126,7 @@ TEST_F(AccessoriesMenuTest, FromTheMainMenu) {
             std::string::npos);
   EXPECT_NE(transcript.find(kSimplifiedMenu, answer), std::string::npos) << "back in the menu";
   EXPECT_EQ(transcript.find("警告"), std::string::npos) << "the stray key after it is forgiven";
-  EXPECT_EQ(state.error_count, 0);
+  EXPECT_EQ(state.stray_keys, 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -29,13 +29,13 @@ constexpr const char* kTooLong = "算式太长：最多10016个数字，请重�
 
 class CalculatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 // One calculator run; false if the input ended first.
-bool run_calculator(ScriptedConsole& console) {
-  const bool returned = run_script([&] { calculator(console); });
+bool run_calculator(ScriptedConsole& console, const Session& session) {
+  console.follow(session);
+  const bool returned = run_script([&] { calculator(console, session); });
   console.flush();
   return returned;
 }
@@ -72,9 +72,9 @@ TEST_P(Formula, PrintsItsResultAndLeavesTheRestOfItsLine) {
   const bool earlier = !c.earlier.empty();
   ScriptedConsole console("kk", earlier ? c.earlier + "\n" + c.input : c.input);
   if (earlier) {
-    ASSERT_TRUE(run_calculator(console));
+    ASSERT_TRUE(run_calculator(console, session));
   }
-  ASSERT_TRUE(run_calculator(console));
+  ASSERT_TRUE(run_calculator(console, session));
   EXPECT_EQ(console.screens().back(), chinese_screen(c.printed));
   EXPECT_EQ(unread_line(console), c.unread);
 }
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CalculatorTest, EndOfInputEndsTheProgramInsteadOfWaiting) {
   for (const char* input : {"", "  \n", "2+", "2+\n\n", "5*-"}) {
     ScriptedConsole console("k", input);
-    EXPECT_FALSE(run_calculator(console)) << input;
+    EXPECT_FALSE(run_calculator(console, session)) << input;
     EXPECT_EQ(console.transcript(), std::string("\f") + kPromptChinese) << input;
   }
 }
@@ -150,9 +150,9 @@ class CalculatorLanguage : public CalculatorTest,
                            public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(CalculatorLanguage, ShowsTheWholeScreen) {
-  lan = Language{GetParam().language};
+  session.language = Language{GetParam().language};
   ScriptedConsole console("k", GetParam().input);
-  ASSERT_TRUE(run_calculator(console));
+  ASSERT_TRUE(run_calculator(console, session));
   EXPECT_EQ(console.transcript(), "\f" + GetParam().screen);
 }
 
@@ -192,9 +192,9 @@ TEST_F(CalculatorTest, FormulasUpToTheTablesAndBeyond) {
     // The long formula runs over many lines; all of it is taken, and the next formula is
     // read as usual.
     ScriptedConsole console("kk", ones(c.numbers, 97) + "2+3\n");
-    ASSERT_TRUE(run_calculator(console)) << c.numbers;
+    ASSERT_TRUE(run_calculator(console, session)) << c.numbers;
     EXPECT_EQ(console.screens().back(), chinese_screen(c.printed)) << c.numbers;
-    ASSERT_TRUE(run_calculator(console)) << c.numbers;
+    ASSERT_TRUE(run_calculator(console, session)) << c.numbers;
     EXPECT_EQ(console.screens().back(), chinese_screen("answer:5")) << c.numbers;
   }
 }
@@ -314,7 +314,7 @@ TEST_F(CalculatorTest, AgreesWithAReferenceOnRandomFormulas) {
     }
     ScriptedConsole console(std::string(kFormulas, 'k'), input);
     for (int i = 0; i < kFormulas; ++i) {
-      ASSERT_TRUE(run_calculator(console)) << formulas[i];
+      ASSERT_TRUE(run_calculator(console, session)) << formulas[i];
     }
     const std::vector<std::string> screens = console.screens();
     ASSERT_EQ(screens.size(), static_cast<std::size_t>(kFormulas) + 1);

@@ -1,5 +1,7 @@
 #include "accessories/practice.h"
 
+#include "accessories/practice_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -68,15 +70,14 @@ std::string chinese_report(const std::string& rate, int correct, int incorrect) 
 
 class PracticeTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 TEST_F(PracticeTest, FourQuestionsThreeRight) {
   const std::vector<Drawn> questions = draw_questions(17, 4);
   ScriptedConsole console("k", "4\n" + right(questions[0]) + "\n" + wrong(questions[1]) + "\n" +
                                    right(questions[2]) + "\n" + right(questions[3]) + "\n");
-  ASSERT_TRUE(run_script([&] { arithmetic_practice(console); }));
+  ASSERT_TRUE(run_script([&] { arithmetic_practice(console, session); }));
   std::string expected = std::string("\f") + kPromptChinese + "\f";
   for (const Drawn& question : questions) expected += "\f" + question.text + "\f";
   expected += "你的答题正确率为75%(正确题目数:3，错误题目数:1)\n\n";
@@ -86,12 +87,13 @@ TEST_F(PracticeTest, FourQuestionsThreeRight) {
 
 TEST_F(PracticeTest, EnglishForEnglishAndTraditionalChinese) {
   for (int language : {0, 2}) {
-    lan = Language{language};
+    session.language = Language{language};
     const std::vector<Drawn> questions = draw_questions(5, 3);
     // Leading zeros are fine; 007 asks seven questions, here three.
     ScriptedConsole console("k", "003\n" + wrong(questions[0]) + "\n" + padded(questions[1]) +
                                      "\n" + right(questions[2]) + "\n");
-    ASSERT_TRUE(run_script([&] { arithmetic_practice(console); }));
+    console.follow(session);
+    ASSERT_TRUE(run_script([&] { arithmetic_practice(console, session); }));
     std::string expected = std::string("\f") + kPromptEnglish + "\f";
     for (const Drawn& question : questions) expected += "\f" + question.text + "\f";
     expected +=
@@ -106,7 +108,7 @@ TEST_F(PracticeTest, MalformedAnswersShowTheSameQuestionAgain) {
   const std::vector<Drawn> questions = draw_questions(23, 2);
   ScriptedConsole console("k", "2\n-5 12a 010000 99999 +1\n" + padded(questions[0]) + "\n" +
                                    right(questions[1]) + "\n");
-  ASSERT_TRUE(run_script([&] { arithmetic_practice(console); }));
+  ASSERT_TRUE(run_script([&] { arithmetic_practice(console, session); }));
   const std::vector<std::string> screens = console.screens();
   // "", prompt, "", the first question six times, "", the second, the report, "".
   const std::vector<std::string> expected_start{"", kPromptChinese, ""};
@@ -126,18 +128,18 @@ TEST_F(PracticeTest, TenThousandIsTheOneFiveDigitAnswer) {
   while (draw_questions(seed, 1)[0].text != "100×100=") ++seed;
   draw_questions(seed, 1);
   ScriptedConsole console("k", "1\n10000\n");
-  ASSERT_TRUE(run_script([&] { arithmetic_practice(console); }));
+  ASSERT_TRUE(run_script([&] { arithmetic_practice(console, session); }));
   EXPECT_EQ(console.screens()[4], chinese_report("100", 1, 0));
 }
 
 TEST_F(PracticeTest, TwoAnswersOnOneLineAnswerTwoQuestions) {
   const std::vector<Drawn> questions = draw_questions(8, 2);
   ScriptedConsole console("k", "2\n" + right(questions[0]) + " " + right(questions[1]) + "\n");
-  ASSERT_TRUE(run_script([&] { arithmetic_practice(console); }));
+  ASSERT_TRUE(run_script([&] { arithmetic_practice(console, session); }));
   EXPECT_EQ(console.screens()[6], chinese_report("100", 2, 0));
   // Started again, the count read first takes the empty rest of the last answer's line and asks
   // again at once; then the input ends.
-  EXPECT_FALSE(run_script([&] { arithmetic_practice(console); }));
+  EXPECT_FALSE(run_script([&] { arithmetic_practice(console, session); }));
   const std::vector<std::string> screens = console.screens();
   EXPECT_EQ(std::vector<std::string>(screens.end() - 2, screens.end()),
             (std::vector<std::string>{kPromptChinese, kPromptChinese}));
@@ -159,7 +161,7 @@ class CountLine : public PracticeTest, public ::testing::WithParamInterface<Coun
 TEST_P(CountLine, IsCheckedBeforeAnyQuestion) {
   const std::vector<Drawn> first = draw_questions(3, 1);
   ScriptedConsole console("k", GetParam().line + "\n");
-  const bool returned = run_script([&] { arithmetic_practice(console); });
+  const bool returned = run_script([&] { arithmetic_practice(console, session); });
   const std::string prompt = std::string("\f") + kPromptChinese;
   switch (GetParam().outcome) {
     case CountOutcome::refused:
@@ -191,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PracticeTest, EmptyLinesAskAgainUntilTheInputEnds) {
   ScriptedConsole console("", "\n\r\n\n");
-  EXPECT_FALSE(run_script([&] { arithmetic_practice(console); }));
+  EXPECT_FALSE(run_script([&] { arithmetic_practice(console, session); }));
   EXPECT_EQ(console.screens(), (std::vector<std::string>{"", kPromptChinese, kPromptChinese,
                                                          kPromptChinese, kPromptChinese}));
 }

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/state.h"
+#include "admin/admin_state.h"
 #include "support/case_names.h"
 #include "support/scripted_console.h"
 
@@ -44,22 +44,22 @@ std::string admitted() {
 class AdminConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_settings();
-    state.admin_mode = true;
-    state.valid_command_count = 5;  // left over from an earlier visit
+    admin.logged_in = true;
+    admin.executed_commands = 5;  // left over from an earlier visit
   }
-  void TearDown() override { reset_settings(); }
 
   // Runs the console on the script; the transcript, or "" if the script ran dry.
   std::string run(const std::string& keys, const std::string& input) {
     ScriptedConsole console(keys, input);
-    finished = run_script([&] { admin_console(console, state); });
+    console.follow(session);
+    finished = run_script([&] { admin_console(console, session, admin); });
     console.flush();
     shells = console.shells;
     return console.transcript();
   }
 
-  MainLoopState state;
+  Session session;
+  AdminState admin;
   bool finished = false;
   int shells = 0;
 };
@@ -67,11 +67,11 @@ class AdminConsoleTest : public ::testing::Test {
 struct CommandCase {
   const char* what;
   int language;
-  std::string console_lang;
+  Language console_language;
   std::string input;
   std::string keys;
   std::string expected;
-  std::string console_lang_after;
+  Language console_language_after;
   bool unlocked = false;
   int shells = 0;
   bool finished = true;
@@ -86,12 +86,12 @@ class AdminConsoleCommands : public AdminConsoleTest,
 
 TEST_P(AdminConsoleCommands, RunsTheCommandAndCountsIt) {
   const CommandCase& c = GetParam();
-  lan = Language{c.language};
-  state.console_lang = c.console_lang;
+  session.language = Language{c.language};
+  admin.console_language = c.console_language;
   EXPECT_EQ(run(c.keys, c.input), c.expected);
   EXPECT_EQ(finished, c.finished);
-  EXPECT_EQ(state.console_lang, c.console_lang_after);
-  EXPECT_EQ(state.ui_key_enabled, c.unlocked);
+  EXPECT_EQ(admin.console_language, c.console_language_after);
+  EXPECT_EQ(admin.key_rebinding_unlocked, c.unlocked);
   EXPECT_EQ(shells, c.shells);
 }
 
@@ -99,59 +99,60 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdminConsoleCommands,
     ::testing::Values(
         CommandCase{
-            "upper case folds, and the message follows the new language", 1, "S_CHINESE",
+            "upper case folds, and the message follows the new language", 1, Language::simplified,
             "/SET LANG EN\nback\n", "  ",
             admitted() + "Instruction executed......\n" + kPauseChinese + "\f" + english_header(1),
-            "ENGLISH"},
-        CommandCase{"english again counts again", 1, "ENGLISH", "english\nLanguage English\nBack\n",
-                    "   ",
+            Language::english},
+        CommandCase{"english again counts again", 1, Language::english,
+                    "english\nLanguage English\nBack\n", "   ",
                     std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0) +
                         "Instruction executed......\n" + kPauseChinese + "\f" + english_header(1) +
                         "Instruction executed......\n" + kPauseChinese + "\f" + english_header(2),
-                    "ENGLISH"},
-        CommandCase{"chinese from English", 0, "ENGLISH", "/language cn\n/RETURN\n", "  ",
+                    Language::english},
+        CommandCase{"chinese from English", 0, Language::english, "/language cn\n/RETURN\n", "  ",
                     std::string(kWelcomeEnglish) + kPauseEnglish + "\f" + english_header(0) +
                         "已经执行指令......\n" + kPauseEnglish + "\f" + chinese_header(1),
-                    "S_CHINESE"},
-        CommandCase{"ui unlocks the key change", 1, "S_CHINESE", "/UI\nreturn\n", "  ",
+                    Language::simplified},
+        CommandCase{"ui unlocks the key change", 1, Language::simplified, "/UI\nreturn\n", "  ",
                     admitted() + "已经执行指令......\n" + kPauseChinese + "\f" + chinese_header(1),
-                    "S_CHINESE", true},
-        CommandCase{"blanks and the empty line are invalid and not counted", 1, "S_CHINESE",
-                    " back\nback \n\n/back\n", "    ",
+                    Language::simplified, true},
+        CommandCase{"blanks and the empty line are invalid and not counted", 1,
+                    Language::simplified, " back\nback \n\n/back\n", "    ",
                     admitted() + "[无效命令......]\n" + kPauseChinese + "\f" + chinese_header(0) +
                         "[无效命令......]\n" + kPauseChinese + "\f" + chinese_header(0) +
                         "[无效命令......]\n" + kPauseChinese + "\f" + chinese_header(0),
-                    "S_CHINESE"},
-        CommandCase{"invalid in English", 1, "ENGLISH", "help\nback\n", "  ",
+                    Language::simplified},
+        CommandCase{"invalid in English", 1, Language::english, "help\nback\n", "  ",
                     std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0) +
                         "[Invalid command......]\n" + kPauseChinese + "\f" + english_header(0),
-                    "ENGLISH"},
+                    Language::english},
         CommandCase{
-            "another key asks again below, f leaves without a clear", 1, "S_CHINESE", "cmd\nback\n",
-            " xf",
+            "another key asks again below, f leaves without a clear", 1, Language::simplified,
+            "cmd\nback\n", " xf",
             admitted() + "\f" + kShellQuestionChinese + kShellQuestionChinese + chinese_header(1),
-            "S_CHINESE"},
-        CommandCase{"the shell runs and the question comes back", 1, "S_CHINESE",
+            Language::simplified},
+        CommandCase{"the shell runs and the question comes back", 1, Language::simplified,
                     "Start CMD\nback\n", " tTF",
                     admitted() + "\f" + kShellQuestionChinese + "\f" + kShellQuestionChinese +
                         "\f" + kShellQuestionChinese + chinese_header(1),
-                    "S_CHINESE", false, 2},
-        CommandCase{"the shell question follows the display language", 0, "S_CHINESE",
+                    Language::simplified, false, 2},
+        CommandCase{"the shell question follows the display language", 0, Language::simplified,
                     "/cmd\n/start cmd\nback\n", " ff",
                     std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) + "\f" +
                         kShellQuestionEnglish + chinese_header(1) + "\f" + kShellQuestionEnglish +
                         chinese_header(2),
-                    "S_CHINESE"},
-        CommandCase{"traditional reads English where the display language decides", 2, "S_CHINESE",
-                    "cmd\nback\n", " f",
+                    Language::simplified},
+        CommandCase{"traditional reads English where the display language decides", 2,
+                    Language::simplified, "cmd\nback\n", " f",
                     std::string(kWelcomeChinese) + kPauseEnglish + "\f" + chinese_header(0) + "\f" +
                         kShellQuestionEnglish + chinese_header(1),
-                    "S_CHINESE"},
-        CommandCase{"input ends at a command", 1, "S_CHINESE", "geng_gai_an_jian\n", "  ",
+                    Language::simplified},
+        CommandCase{"input ends at a command", 1, Language::simplified, "geng_gai_an_jian\n", "  ",
                     admitted() + "已经执行指令......\n" + kPauseChinese + "\f" + chinese_header(1),
-                    "S_CHINESE", true, 0, false},
-        CommandCase{"keys end at the shell question", 1, "S_CHINESE", "cmd\nback\n", " ",
-                    admitted() + "\f" + kShellQuestionChinese, "S_CHINESE", false, 0, false}),
+                    Language::simplified, true, 0, false},
+        CommandCase{"keys end at the shell question", 1, Language::simplified, "cmd\nback\n", " ",
+                    admitted() + "\f" + kShellQuestionChinese, Language::simplified, false, 0,
+                    false}),
     testing::kCaseWhat);
 
 TEST_F(AdminConsoleTest, EveryLeaveCommandLeavesAtOnce) {
@@ -166,48 +167,50 @@ TEST_F(AdminConsoleTest, EveryOtherCommandOfTheTableIsExecuted) {
        {"chinese", "/set lang cn", "/language cn", "language chinese", "english", "/set lang en",
         "/language en", "language english", "geng_gai_an_jian", "/set ui", "/setui", "ui", "/ui"}) {
     run("  ", std::string(line) + "\nback\n");
-    EXPECT_EQ(state.valid_command_count, 1) << line;
+    EXPECT_EQ(admin.executed_commands, 1) << line;
   }
 }
 
 struct RefusalCase {
   int language;
-  std::string console_lang;
+  Language console_language;
   std::string expected;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
-  *os << "lan " << c.language << ", " << c.console_lang;
+  *os << "lan " << c.language << ", console ";
+  PrintTo(c.console_language, os);
 }
 
 class AdminConsoleRefusal : public AdminConsoleTest,
                             public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(AdminConsoleRefusal, WelcomesByTheConsoleLanguageAndRefusesByTheDisplayLanguage) {
-  state.admin_mode = false;
-  lan = Language{GetParam().language};
-  state.console_lang = GetParam().console_lang;
+  admin.logged_in = false;
+  session.language = Language{GetParam().language};
+  admin.console_language = GetParam().console_language;
   ScriptedConsole console("  ", "ui\n");
-  ASSERT_TRUE(run_script([&] { admin_console(console, state); }));
+  console.follow(session);
+  ASSERT_TRUE(run_script([&] { admin_console(console, session, admin); }));
   console.flush();
   EXPECT_EQ(console.transcript(), GetParam().expected);
   EXPECT_EQ(console.input().read_line(), "ui") << "no command is read";
-  EXPECT_FALSE(state.ui_key_enabled);
+  EXPECT_FALSE(admin.key_rebinding_unlocked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AdminConsoleRefusal,
-    ::testing::Values(RefusalCase{1, "S_CHINESE",
+    ::testing::Values(RefusalCase{1, Language::simplified,
                                   std::string(kWelcomeChinese) + kPauseChinese +
                                       "\f错误_成员不是管理员\n\n" + kPauseChinese + "\f"},
-                      RefusalCase{1, "ENGLISH",
+                      RefusalCase{1, Language::english,
                                   std::string(kWelcomeEnglish) + kPauseChinese +
                                       "\f错误_成员不是管理员\n\n" + kPauseChinese + "\f"},
-                      RefusalCase{0, "S_CHINESE",
+                      RefusalCase{0, Language::simplified,
                                   std::string(kWelcomeChinese) + kPauseEnglish +
                                       "\fTHIS Error_ Member is not an administrator\n\n" +
                                       kPauseEnglish + "\f"},
-                      RefusalCase{2, "ENGLISH",
+                      RefusalCase{2, Language::english,
                                   std::string(kWelcomeEnglish) + kPauseEnglish +
                                       "\fTHIS Error_ Member is not an administrator\n\n" +
                                       kPauseEnglish + "\f"}));
@@ -216,7 +219,7 @@ TEST_F(AdminConsoleTest, TheLanguageAndTheUnlockLastBeyondTheVisit) {
   run("   ", "english\nui\nback\n");
   EXPECT_EQ(run(" ", "back\n"),
             std::string(kWelcomeEnglish) + kPauseChinese + "\f" + english_header(0));
-  EXPECT_TRUE(state.ui_key_enabled);
+  EXPECT_TRUE(admin.key_rebinding_unlocked);
 }
 
 }  // namespace

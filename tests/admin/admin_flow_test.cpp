@@ -9,7 +9,6 @@
 #include "admin/key_rebinding.h"
 #include "admin/login.h"
 #include "app/main_menu.h"
-#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -41,23 +40,26 @@ std::string rebinding_screen(const std::string& keys) {
 
 class AdminFlowTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
-
   // The real administrator screens; the others only say that they ran.
   static MenuScreens screens() {
     MenuScreens screens = program_screens();
-    screens.word_search = [](Console& console, MainLoopState& /*state*/) {
+    screens.word_search = [](Console& console, MainMenuState& /*state*/) {
       console.write("[word search]");
       console.clear_screen();
     };
-    screens.accessories = [](Console& console, MainLoopState& /*state*/) {
+    screens.accessories = [](Console& console, MainMenuState& /*state*/) {
       console.write("[accessories]");
     };
-    screens.update_log = [](Console& console) { console.write("[update log]"); };
-    screens.credits = [](Console& console) { console.write("[credits]"); };
-    screens.settings = [](Console& console) { console.write("[settings]"); };
-    screens.help = [](Console& console) { console.write("[help]"); };
+    screens.update_log = [](Console& console, MainMenuState& /*state*/) {
+      console.write("[update log]");
+    };
+    screens.credits = [](Console& console, MainMenuState& /*state*/) {
+      console.write("[credits]");
+    };
+    screens.settings = [](Console& console, MainMenuState& /*state*/) {
+      console.write("[settings]");
+    };
+    screens.help = [](Console& console, MainMenuState& /*state*/) { console.write("[help]"); };
     return screens;
   }
 
@@ -68,7 +70,7 @@ class AdminFlowTest : public ::testing::Test {
     return console.screens();
   }
 
-  MainLoopState state;
+  MainMenuState state;
 };
 
 TEST_F(AdminFlowTest, LoginConsoleAndRebindingChangeTheMenuAtOnce) {
@@ -103,13 +105,13 @@ TEST_F(AdminFlowTest, LoginConsoleAndRebindingChangeTheMenuAtOnce) {
       menu("zbcdefgh", true),
   };
   EXPECT_EQ(run("| t    fazxz", "tolvenra velthorn\nenglish\nui\nback\n"), expected);
-  EXPECT_TRUE(state.admin_mode);
-  EXPECT_TRUE(state.ui_key_enabled);
-  EXPECT_EQ(state.console_lang, "ENGLISH");
+  EXPECT_TRUE(state.admin.logged_in);
+  EXPECT_TRUE(state.admin.key_rebinding_unlocked);
+  EXPECT_EQ(state.admin.console_language, Language::english);
 }
 
 TEST_F(AdminFlowTest, ANewBindingForTheOpeningKeyRunsInTheSamePass) {
-  state.ui_key_enabled = true;
+  state.admin.key_rebinding_unlocked = true;
   // The key change moves to 'q' and the word search takes 'f', the key that opened the screen.
   const std::vector<std::string> screens = run("ffqafxqx", "");
   const std::vector<std::string> expected{
@@ -138,7 +140,7 @@ TEST_F(AdminFlowTest, AnAdministratorSitsOutNoPenalty) {
   EXPECT_NE(all.find("\f警告!您的编号是错误的!(错误Code:20)\n\n"
                      "亲爱的管理员,你的行动不会受到限制.请放心测试!\n"),
             std::string::npos);
-  EXPECT_EQ(state.error_count, 20);
+  EXPECT_EQ(state.stray_keys, 20);
 }
 
 }  // namespace

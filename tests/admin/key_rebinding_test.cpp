@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/case_names.h"
 #include "support/scripted_console.h"
 
@@ -35,10 +35,9 @@ std::string conflict(char old_key) {
          ",你要更改为：\n更改按键与之前或者别的按键冲突！请按任意键继续. . .\n";
 }
 
-std::string current_bindings() {
+std::string keys_of(const Session& session) {
   std::string keys;
-  for (int number = 1; number <= kBindingCount; ++number)
-    keys += static_cast<char>(binding(number));
+  for (const MenuEntry entry : kMenuEntries) keys += static_cast<char>(session.keys.key(entry));
   return keys;
 }
 
@@ -57,18 +56,18 @@ void PrintTo(const RebindingCase& c, std::ostream* os) {
 
 class KeyRebinding : public ::testing::TestWithParam<RebindingCase> {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 TEST_P(KeyRebinding, ChangesAFreeKeyAndRefusesATakenOne) {
   const RebindingCase& c = GetParam();
-  lan = Language{c.language};
+  session.language = Language{c.language};
   ScriptedConsole console(c.keys);
-  EXPECT_EQ(run_script([&] { geng_gai_an_jian_zu(console); }), c.finished);
+  console.follow(session);
+  EXPECT_EQ(run_script([&] { rebind_menu_keys(console, session); }), c.finished);
   console.flush();
   EXPECT_EQ(console.transcript(), c.expected);
-  EXPECT_EQ(current_bindings(), c.bindings_after);
+  EXPECT_EQ(keys_of(session), c.bindings_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,35 +104,33 @@ INSTANTIATE_TEST_SUITE_P(
 // An arrow or a function key is no byte: refused as a new key, and no entry's selection, not
 // even of an entry bound to the NUL byte.
 TEST(KeyRebindingSequence, IsNeitherANewKeyNorASelection) {
-  reset_settings();
+  Session session;
   ScriptedConsole refused("a");
-  refused.queue_key(Console::kSequenceKey);
+  refused.queue_key(kSequenceKey);
   refused.queue_key(' ');
   refused.queue_key('x');
-  EXPECT_TRUE(run_script([&] { geng_gai_an_jian_zu(refused); }));
+  EXPECT_TRUE(run_script([&] { rebind_menu_keys(refused, session); }));
   refused.flush();
   EXPECT_EQ(refused.transcript(), screen("abcdefgh") + conflict('a') + screen("abcdefgh"));
-  EXPECT_EQ(current_bindings(), "abcdefgh");
+  EXPECT_EQ(keys_of(session), "abcdefgh");
 
-  UI1 = '\0';
+  session.keys.rebind(MenuEntry::word_search, '\0');
   ScriptedConsole unmatched;
-  unmatched.queue_key(Console::kSequenceKey);
+  unmatched.queue_key(kSequenceKey);
   unmatched.queue_key('x');
-  EXPECT_TRUE(run_script([&] { geng_gai_an_jian_zu(unmatched); }));
+  EXPECT_TRUE(run_script([&] { rebind_menu_keys(unmatched, session); }));
   unmatched.flush();
   const std::string keys("\0bcdefgh", 8);
   EXPECT_EQ(unmatched.transcript(), screen(keys) + screen(keys));
-  reset_settings();
 }
 
-TEST(Chongtu, AKeyIsFreeOnlyWhenNoBindingHoldsIt) {
-  reset_settings();
-  UI4 = 'D';
+TEST(MenuKeys, AKeyIsFreeOnlyWhenNoEntryHoldsIt) {
+  MenuKeys keys;
+  keys.rebind(MenuEntry::credits, 'D');
   for (unsigned char key : {'a', 'b', 'c', 'D', 'e', 'f', 'g', 'h'})
-    EXPECT_FALSE(chongtu(key)) << key;
+    EXPECT_FALSE(keys.is_free(key)) << key;
   for (unsigned char key : {'d', 'x', 't', '|', 'A', '\0', '\xff'})
-    EXPECT_TRUE(chongtu(key)) << key;
-  reset_settings();
+    EXPECT_TRUE(keys.is_free(key)) << key;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "support/case_names.h"
 #include "support/scripted_console.h"
 
@@ -45,25 +44,22 @@ void PrintTo(const LoginCase& c, std::ostream* os) {
 
 class LoginTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
-  MainLoopState state;
+  Session session;
+  AdminState admin;
 };
 
 class LoginFlow : public LoginTest, public ::testing::WithParamInterface<LoginCase> {};
 
 TEST_P(LoginFlow, ChecksBothCredentialsAndRemembersWhatPassed) {
   const LoginCase& c = GetParam();
-  lan = Language{c.language};
+  session.language = Language{c.language};
   ScriptedConsole console(c.keys, c.input);
-  EXPECT_EQ(run_script([&] { admin_login(console, state); }), c.finished);
+  console.follow(session);
+  EXPECT_EQ(run_script([&] { admin_login(console, session, admin); }), c.finished);
   console.flush();
   EXPECT_EQ(console.transcript(), c.expected);
-  EXPECT_EQ(state.admin_mode, c.admin_mode);
+  EXPECT_EQ(admin.logged_in, c.admin_mode);
   EXPECT_EQ(console.sleeps, c.sleeps);
-  if (c.finished) {
-    EXPECT_EQ(state.menu_handled, 1);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,20 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoginTest, TheRetriedAccountIsTheRestOfTheAnswersLine) {
   // "yes" retries and its "es" is taken at once as the account name, which fails.
   ScriptedConsole console("", "tolvenra wrong\nyes\nn\n");
-  ASSERT_TRUE(run_script([&] { admin_login(console, state); }));
-  EXPECT_EQ(state.typed_account, "tolvenra") << "remembered, so not asked";
-  EXPECT_EQ(state.typed_password, "es");
-  EXPECT_EQ(state.password_ok, 0);
+  ASSERT_TRUE(run_script([&] { admin_login(console, session, admin); }));
+  EXPECT_EQ(admin.typed_account, "tolvenra") << "remembered, so not asked";
+  EXPECT_EQ(admin.typed_password, "es");
+  EXPECT_FALSE(admin.password_passed);
 }
 
 TEST_F(LoginTest, AfterOneSuccessEveryVisitAsksNothing) {
   {
     ScriptedConsole console(" ", "pemu velthorn\n");
-    ASSERT_TRUE(run_script([&] { admin_login(console, state); }));
+    ASSERT_TRUE(run_script([&] { admin_login(console, session, admin); }));
   }
-  state.menu_handled = 0;
   ScriptedConsole console(" ");  // no typed input left at all
-  ASSERT_TRUE(run_script([&] { admin_login(console, state); }));
+  ASSERT_TRUE(run_script([&] { admin_login(console, session, admin); }));
   console.flush();
   EXPECT_EQ(console.transcript(),
             std::string(kHeadingChinese) + "管理员账户:pemu\n管理员密码:velthorn\n" + kAccountTrue +
@@ -185,24 +180,23 @@ TEST_F(LoginTest, AfterOneSuccessEveryVisitAsksNothing) {
                 "\n欢迎管理员pemu!\n管理员通道已经向你打开了!\n"
                 "你可以直接输入't'进入管理员控制台\n\n请按任意键继续. . .\n\f");
   EXPECT_EQ(console.sleeps, (std::vector<int>{1000, 500}));
-  EXPECT_TRUE(state.admin_mode);
-  EXPECT_EQ(state.menu_handled, 1);
+  EXPECT_TRUE(admin.logged_in);
 }
 
 TEST_F(LoginTest, ALaterVisitAsksOnlyForWhatFailed) {
   {
     ScriptedConsole console("", "pemu nope n");
-    ASSERT_TRUE(run_script([&] { admin_login(console, state); }));
+    ASSERT_TRUE(run_script([&] { admin_login(console, session, admin); }));
   }
   ScriptedConsole console(" ", "velthorn");
-  ASSERT_TRUE(run_script([&] { admin_login(console, state); }));
+  ASSERT_TRUE(run_script([&] { admin_login(console, session, admin); }));
   console.flush();
   EXPECT_EQ(console.transcript(),
             std::string(kHeadingChinese) + "管理员账户:pemu\n管理员密码:" + kAccountTrue +
                 kPasswordTrue +
                 "\n欢迎管理员pemu!\n管理员通道已经向你打开了!\n"
                 "你可以直接输入't'进入管理员控制台\n\n请按任意键继续. . .\n\f");
-  EXPECT_TRUE(state.admin_mode);
+  EXPECT_TRUE(admin.logged_in);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <functional>
 #include <regex>
 
-#include "core/state.h"
 #include "support/case_names.h"
 #include "support/scripted_console.h"
 
@@ -68,32 +67,25 @@ constexpr const char* kTraditionalMenu =
 
 class MainMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_settings();
-    std::srand(1);
-  }
-  void TearDown() override { reset_settings(); }
+  void SetUp() override { std::srand(1); }
 
   // Screens that only say they ran; the rebinding also does what the test asks of it.
   MenuScreens recorders() {
     auto mark = [](const char* name) {
-      return [name](Console& console, MainLoopState& /*state*/) { console.write(name); };
-    };
-    auto mark_plain = [](const char* name) {
-      return [name](Console& console) { console.write(name); };
+      return [name](Console& console, MainMenuState& /*state*/) { console.write(name); };
     };
     return {mark("[word search]"),
             mark("[accessories]"),
-            mark_plain("[update log]"),
-            mark_plain("[credits]"),
+            mark("[update log]"),
+            mark("[credits]"),
             mark("[login]"),
-            mark_plain("[settings]"),
+            mark("[settings]"),
             mark("[console]"),
-            [this](Console& console) {
+            [this](Console& console, MainMenuState& /*state*/) {
               console.write("[rebinding]");
               if (rebinding) rebinding();
             },
-            mark_plain("[help]")};
+            mark("[help]")};
   }
 
   // Runs the menu on the keys and returns the transcript with each menu drawn as "M" and each
@@ -121,7 +113,7 @@ class MainMenuTest : public ::testing::Test {
     return text;
   }
 
-  MainLoopState state;
+  MainMenuState state;
   bool finished = false;
   std::function<void()> rebinding;
 };
@@ -141,8 +133,8 @@ TEST_F(MainMenuTest, EachLanguageHasItsOwnMenu) {
   };
   for (const Case& c : {Case{1, false, kSimplifiedMenu}, Case{0, true, kEnglishMenuUnlocked},
                         Case{2, false, kTraditionalMenu}}) {
-    lan = Language{c.language};
-    state.ui_key_enabled = c.unlocked;
+    state.session.language = Language{c.language};
+    state.admin.key_rebinding_unlocked = c.unlocked;
     ScriptedConsole console;
     draw_main_menu(console, state);
     console.flush();
@@ -151,10 +143,10 @@ TEST_F(MainMenuTest, EachLanguageHasItsOwnMenu) {
 }
 
 TEST_F(MainMenuTest, EntriesShowTheBindingsAsTheyAreNow) {
-  UI1 = 'Z';
-  UI6 = '|';
-  UI8 = static_cast<signed char>(0xE0);
-  state.ui_key_enabled = true;
+  state.session.keys.rebind(MenuEntry::word_search, 'Z');
+  state.session.keys.rebind(MenuEntry::key_rebinding, '|');
+  state.session.keys.rebind(MenuEntry::help, 0xE0);
+  state.admin.key_rebinding_unlocked = true;
   ScriptedConsole console;
   draw_main_menu(console, state);
   console.flush();
@@ -166,7 +158,7 @@ TEST_F(MainMenuTest, EntriesShowTheBindingsAsTheyAreNow) {
 
 struct DispatchCase {
   const char* what;
-  std::function<void(MainLoopState&)> setup;
+  std::function<void(MainMenuState&)> setup;
   std::string keys;
   std::string expected;
   bool finished = false;
@@ -176,9 +168,9 @@ void PrintTo(const DispatchCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-void defaults(MainLoopState& /*state*/) {}
-void unlocked(MainLoopState& state) {
-  state.ui_key_enabled = true;
+void defaults(MainMenuState& /*state*/) {}
+void unlocked(MainMenuState& state) {
+  state.admin.key_rebinding_unlocked = true;
 }
 
 class MainMenuDispatch : public MainMenuTest, public ::testing::WithParamInterface<DispatchCase> {};
@@ -210,27 +202,39 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"rebinding key while locked", defaults, "f", "M<E1>M"},
         DispatchCase{"rebinding key while unlocked", unlocked, "fz", "M\f[rebinding]\f\fM<E1>M"},
         DispatchCase{"two-code key", defaults, "\xe0H", "M<E1>M\f[help]\fM"},
-        DispatchCase{"upper-case binding never matches", [](MainLoopState&) { UI1 = 'A'; }, "aA",
-                     "M<E1>M<E2>M"},
-        DispatchCase{"upper-case key selects the lower-case binding",
-                     [](MainLoopState&) { UI2 = 'A'; }, "A", "M[word search]M"},
-        DispatchCase{"high bytes are not folded",
-                     [](MainLoopState&) { UI3 = static_cast<signed char>(0xC1); }, "\xc1\xe1",
-                     "M[update log]M<E1>M"},
-        DispatchCase{"bar bound to an entry hides the login", [](MainLoopState&) { UI1 = '|'; },
-                     "|", "M[word search]M"},
-        DispatchCase{"login wins over exit on the bar", [](MainLoopState&) { UI5 = '|'; }, "|",
-                     "M[login]\fM"},
-        DispatchCase{"exit wins over the console", [](MainLoopState&) { UI5 = 't'; }, "t", "M",
-                     true},
-        DispatchCase{"settings win over the console", [](MainLoopState&) { UI7 = 't'; }, "t",
-                     "M[settings]\fM"},
-        DispatchCase{"help then the console in one pass", [](MainLoopState&) { UI8 = 't'; }, "t",
-                     "M\f[help][console]\fM"},
+        DispatchCase{
+            "upper-case binding never matches",
+            [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::word_search, 'A'); },
+            "aA", "M<E1>M<E2>M"},
+        DispatchCase{
+            "upper-case key selects the lower-case binding",
+            [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::accessories, 'A'); },
+            "A", "M[word search]M"},
+        DispatchCase{
+            "high bytes are not folded",
+            [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::update_log, 0xC1); },
+            "\xc1\xe1", "M[update log]M<E1>M"},
+        DispatchCase{
+            "bar bound to an entry hides the login",
+            [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::word_search, '|'); },
+            "|", "M[word search]M"},
+        DispatchCase{"login wins over exit on the bar",
+                     [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::exit, '|'); },
+                     "|", "M[login]\fM"},
+        DispatchCase{"exit wins over the console",
+                     [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::exit, 't'); },
+                     "t", "M", true},
+        DispatchCase{
+            "settings win over the console",
+            [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::settings, 't'); }, "t",
+            "M[settings]\fM"},
+        DispatchCase{"help then the console in one pass",
+                     [](MainMenuState& state) { state.session.keys.rebind(MenuEntry::help, 't'); },
+                     "t", "M\f[help][console]\fM"},
         DispatchCase{"rebinding then the login in one pass",
-                     [](MainLoopState& state) {
-                       state.ui_key_enabled = true;
-                       UI6 = '|';
+                     [](MainMenuState& state) {
+                       state.admin.key_rebinding_unlocked = true;
+                       state.session.keys.rebind(MenuEntry::key_rebinding, '|');
                      },
                      "|", "M\f[rebinding]\f[login]\fM"}),
     testing::kCaseWhat);
@@ -238,20 +242,20 @@ INSTANTIATE_TEST_SUITE_P(
 // An arrow key is one unmatched key, even where a binding holds the NUL byte or a folded
 // letter would match.
 TEST_F(MainMenuTest, AnEscapeSequenceIsOneUnmatchedKey) {
-  UI1 = '\0';
+  state.session.keys.rebind(MenuEntry::word_search, '\0');
   ScriptedConsole console;
-  console.queue_key(Console::kSequenceKey);
+  console.queue_key(kSequenceKey);
   console.queue_key('e');
   EXPECT_EQ(run(console), "M<E1>M");
   EXPECT_TRUE(finished);
 }
 
 TEST_F(MainMenuTest, ARebindingCountsFromTheNextComparison) {
-  state.ui_key_enabled = true;
+  state.admin.key_rebinding_unlocked = true;
   // The rebinding gives its own key to the word search: it runs in the same pass.
-  rebinding = [] {
-    UI6 = 'z';
-    UI1 = 'f';
+  rebinding = [this] {
+    state.session.keys.rebind(MenuEntry::key_rebinding, 'z');
+    state.session.keys.rebind(MenuEntry::word_search, 'f');
   };
   EXPECT_EQ(run("f"), "M\f[rebinding]\f[word search]M");
   rebinding = nullptr;

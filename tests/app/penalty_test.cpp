@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "core/state.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -15,12 +14,11 @@ using testing::ScriptedConsole;
 
 class PenaltyTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  PenaltyTest() { console.follow(state.session); }
 
   // One unmatched key after `earlier` others.
   ScriptedConsole& press_after(int earlier) {
-    state.error_count = earlier;
+    state.stray_keys = earlier;
     invalid_key_penalty(console, state);
     console.flush();
     return console;
@@ -32,7 +30,7 @@ class PenaltyTest : public ::testing::Test {
     return std::rand() % 600 + 1;
   }
 
-  MainLoopState state;
+  MainMenuState state;
   ScriptedConsole console;
 };
 
@@ -48,9 +46,9 @@ void PrintTo(const ReportCase& c, std::ostream* os) {
 class PenaltyReport : public PenaltyTest, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(PenaltyReport, ReportsTheRunningNumberAndWaits) {
-  lan = Language{GetParam().language};
+  state.session.language = Language{GetParam().language};
   press_after(6);
-  EXPECT_EQ(state.error_count, 7);
+  EXPECT_EQ(state.stray_keys, 7);
   EXPECT_EQ(console.transcript(),
             "\f" + GetParam().report + expected_timed_wait(GetParam().language == 1) + "\f");
   EXPECT_EQ(console.sleeps, std::vector<int>(5, 1000)) << "only the timed wait";
@@ -101,13 +99,13 @@ TEST_F(PenaltyTest, EachLaterKeyDrawsAFreshLength) {
   std::srand(11);
   press_after(19);
   press_after(20);
-  EXPECT_EQ(state.error_count, 21);
+  EXPECT_EQ(state.stray_keys, 21);
   EXPECT_EQ(console.sleeps.size(), static_cast<std::size_t>(first + 1 + 5 + 1 + second + 1 + 5 + 1))
       << "both countdowns ran, one second per value";
 }
 
 TEST_F(PenaltyTest, EnglishCountdownAlsoForTraditionalChinese) {
-  lan = Language::traditional;
+  state.session.language = Language::traditional;
   std::srand(3);
   press_after(40);
   const std::vector<std::string> screens = console.screens();
@@ -128,7 +126,8 @@ TEST_F(PenaltyTest, ShortestAndLongestPenalties) {
     unsigned seed = 1;
     while (first_length(seed) != wanted) ++seed;
     ScriptedConsole fresh;
-    state.error_count = 19;
+    fresh.follow(state.session);
+    state.stray_keys = 19;
     std::srand(seed);
     invalid_key_penalty(fresh, state);
     const auto screens = fresh.screens();
@@ -141,10 +140,11 @@ TEST_F(PenaltyTest, ShortestAndLongestPenalties) {
 
 TEST_F(PenaltyTest, AdministratorsAreNeverHeldUp) {
   for (int language : {0, 1}) {
-    lan = Language{language};
-    state.admin_mode = true;
+    state.session.language = Language{language};
+    state.admin.logged_in = true;
     ScriptedConsole fresh;
-    state.error_count = 24;
+    fresh.follow(state.session);
+    state.stray_keys = 24;
     invalid_key_penalty(fresh, state);
     fresh.flush();
     const std::string report = language == 1

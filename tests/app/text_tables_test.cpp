@@ -21,7 +21,7 @@
 #include "info/update_log.h"
 #include "lookup/help.h"
 #include "lookup/word_search.h"
-#include "settings/language_mode.h"
+#include "settings/language_dialog.h"
 #include "settings/settings_menu.h"
 
 namespace ravelin {
@@ -36,7 +36,7 @@ constexpr std::pair<Language, const char*> kLanguages[] = {
 // the Traditional Chinese note would not show in its table.
 std::vector<Text> language_choice_texts() {
   std::vector<Text> texts;
-  for (const LanguageChoice& choice : language_mode_text::kChoices) {
+  for (const LanguageChoice& choice : language_dialog_text::kChoices) {
     texts.push_back(choice.confirmation);
     texts.push_back(choice.note);
   }
@@ -58,7 +58,7 @@ const std::vector<std::pair<const char*, std::vector<Text>>>& all_tables() {
       {"calculator", rows(calculator_text::kTable)},
       {"practice", rows(practice_text::kTable)},
       {"credits", rows(credits_text::kTable)},
-      {"language dialog", rows(language_mode_text::kTable)},
+      {"language dialog", rows(language_dialog_text::kTable)},
       {"language choices", language_choice_texts()},
       {"settings", rows(settings_menu_text::kTable)},
       {"login", rows(login_text::kTable)},

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -12,14 +12,14 @@ using testing::ScriptedConsole;
 
 class ConsolePromptsTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 TEST_F(ConsolePromptsTest, PauseSpeaksTheDisplayLanguageAndTakesOneKey) {
   for (int language : {0, 1, 2}) {
-    lan = Language{language};
+    session.language = Language{language};
     ScriptedConsole console("xy");
+    console.follow(session);
     console.write("Done.");
     console.wait_key();
     console.flush();
@@ -32,8 +32,9 @@ TEST_F(ConsolePromptsTest, PauseSpeaksTheDisplayLanguageAndTakesOneKey) {
 
 TEST_F(ConsolePromptsTest, TimedWaitCountsDownFiveSecondsInPlace) {
   for (int language : {0, 1}) {
-    lan = Language{language};
+    session.language = Language{language};
     ScriptedConsole console;
+    console.follow(session);
     console.timed_wait();
     console.flush();
     const std::string expected = language == 1
@@ -55,8 +56,9 @@ TEST_F(ConsolePromptsTest, TimedWaitCountsDownFiveSecondsInPlace) {
 // The prompts follow the language as it changes, not as it was when the console was made.
 TEST_F(ConsolePromptsTest, FollowTheLanguageAfterASwitch) {
   ScriptedConsole console("xx");
+  console.follow(session);
   console.wait_key();
-  lan = Language::english;
+  session.language = Language::english;
   console.wait_key();
   console.flush();
   EXPECT_EQ(console.transcript(), "请按任意键继续. . .\nPress any key to continue . . .\n");

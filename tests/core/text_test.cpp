@@ -59,13 +59,14 @@ TEST(Text, LongTextsArePickedTheSameWay) {
   EXPECT_EQ(in_language(kLines, Language::traditional).data(), kEnglish.data());
 }
 
-TEST(Text, DisplayLanguageFollowsLan) {
+TEST(Text, DisplayLanguageIsTheSessions) {
   constexpr Text kRow{"en", "zs", "zt"};
+  Session session;
+  EXPECT_EQ(in_language(kRow, session), "zs") << "a session starts in Simplified Chinese";
   for (const Language language : {Language::english, Language::simplified, Language::traditional}) {
-    lan = language;
-    EXPECT_EQ(in_display_language(kRow), in_language(kRow, language));
+    session.language = language;
+    EXPECT_EQ(in_language(kRow, session), in_language(kRow, language));
   }
-  lan = Language::simplified;
 }
 
 TEST(Text, TableKeepsRowsAndArraysInOrder) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -60,14 +60,14 @@ std::vector<std::string> expected_screens(const RollCase& c) {
 
 class CreditsTest : public ::testing::TestWithParam<RollCase> {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 TEST_P(CreditsTest, RollsSevenFramesASecondEachThenClosesWithAPause) {
-  lan = Language{GetParam().language};
+  session.language = Language{GetParam().language};
   ScriptedConsole console("xx");
-  credits(console);
+  console.follow(session);
+  credits(console, session);
   const std::vector<std::string> first_showing = console.screens();
   EXPECT_EQ(first_showing, expected_screens(GetParam()));
   EXPECT_EQ(console.sleeps, std::vector<int>(7, 1000));
@@ -75,7 +75,7 @@ TEST_P(CreditsTest, RollsSevenFramesASecondEachThenClosesWithAPause) {
 
   // A second showing starts again with every line.
   const std::string once = console.transcript();
-  credits(console);
+  credits(console, session);
   EXPECT_EQ(console.transcript(), once + once);
 }
 

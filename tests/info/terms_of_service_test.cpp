@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -149,15 +149,15 @@ void PrintTo(const TermsCase& c, std::ostream* os) {
 
 class TermsOfServiceTest : public ::testing::TestWithParam<TermsCase> {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 TEST_P(TermsOfServiceTest, ShowsSevenPagesEachEndedByAPauseAndAClear) {
-  lan = Language{GetParam().language};
+  session.language = Language{GetParam().language};
   // The last key would answer the closing question if anything read it; nothing does.
   ScriptedConsole console("1234567N");
-  Terms_of_Service(console);
+  console.follow(session);
+  terms_of_service(console, session);
 
   std::vector<std::string> expected{""};
   for (const std::string& page : *GetParam().pages) {
@@ -168,7 +168,7 @@ TEST_P(TermsOfServiceTest, ShowsSevenPagesEachEndedByAPauseAndAClear) {
   EXPECT_EQ(std::count(console.transcript().begin(), console.transcript().end(), '\f'), 8)
       << "one clear before the first page and one after each";
   EXPECT_EQ(console.output_at_key.size(), 7U) << "one key per page, none for the question";
-  EXPECT_EQ(lan, Language{GetParam().language});
+  EXPECT_EQ(session.language, Language{GetParam().language});
 }
 
 INSTANTIATE_TEST_SUITE_P(

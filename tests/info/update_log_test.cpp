@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_console.h"
 
 namespace ravelin {
@@ -204,18 +204,18 @@ constexpr const char* kEnglishLog =
 
 class UpdateLogTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 TEST_P(UpdateLogTest, PrintsTheWholeLogOfTheLanguageAndEndsWithAPauseAndAClear) {
-  lan = Language{GetParam()};
+  session.language = Language{GetParam()};
   // A second key stays for whoever reads next.
   ScriptedConsole console("xy");
-  update_log(console);
-  EXPECT_EQ(
-      console.screens(),
-      (std::vector<std::string>{"", lan == Language::simplified ? kChineseLog : kEnglishLog, ""}));
+  console.follow(session);
+  update_log(console, session);
+  EXPECT_EQ(console.screens(),
+            (std::vector<std::string>{
+                "", session.language == Language::simplified ? kChineseLog : kEnglishLog, ""}));
   EXPECT_EQ(console.output_at_key.size(), 1U) << "only the pause takes a key";
   EXPECT_TRUE(console.sleeps.empty());
 }

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "dictionary/data_files.h"
-#include "lookup/cc_cedict.h"
+#include "lookup/character_lookup.h"
+#include "lookup/word_search.h"
 #include "support/data_folder.h"
 
 namespace ravelin {
@@ -29,14 +30,8 @@ inline constexpr const char* kTone =
 class LookupFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_settings();
-    choose_data_folders(DataFolders{{folder_.string(), (folder_ / "elsewhere").string()}});
     write_data(kTonelessFile, kToneless);
     write_data(kToneFile, kTone);
-  }
-  void TearDown() override {
-    choose_data_folders(std::nullopt);
-    reset_settings();
   }
 
   void write_data(std::string_view name, std::string_view utf8,
@@ -46,6 +41,9 @@ class LookupFixture : public ::testing::Test {
 
   testing::DataFolder data_;
   const std::filesystem::path folder_ = data_.path();
+  const DataFolders folders_{{folder_.string(), (folder_ / "elsewhere").string()}};
+  Session session_;
+  WordSearchState search_{.data_folders = folders_};
 };
 
 }  // namespace ravelin

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "lookup/cc_cedict.h"
 #include "lookup/help.h"
 #include "lookup/lookup_fixture.h"
 #include "support/scripted_console.h"
@@ -42,16 +41,20 @@ class WordSearchTest : public LookupFixture {
   // Runs the mode on `input` with one key for each pause; the screens it showed.
   std::vector<std::string> run(const std::string& input, std::size_t pauses = 8) {
     ScriptedConsole console(std::string(pauses, ' '), input);
-    returned_ = run_script([&] { word_search_mode(console, state_); });
+    console.follow(session_);
+    returned_ = run_script([&] { search(console); });
     return console.screens();
   }
+  void search(ScriptedConsole& console) {
+    word_search_mode(console, session_, search_, administrator_);
+  }
 
-  MainLoopState state_;
+  bool administrator_ = false;
   bool returned_ = false;
 };
 
 TEST_F(WordSearchTest, EnglishResultScreen) {
-  lan = Language::english;
+  session_.language = Language::english;
   const auto screens = run("ba back");
   ASSERT_TRUE(returned_);
   ASSERT_EQ(screens.size(), 5U);
@@ -68,12 +71,10 @@ TEST_F(WordSearchTest, EnglishResultScreen) {
                             "\n");
   EXPECT_EQ(screens[3], kEnglishPrompt);
   EXPECT_EQ(screens[4], "") << "back clears the screen for the menu";
-  EXPECT_EQ(state_.menu_handled, 1);
-  EXPECT_EQ(state_.query_word, "back");
 }
 
 TEST_F(WordSearchTest, ChineseNotFoundScreenWithTheAdministratorLine) {
-  state_.admin_mode = true;
+  administrator_ = true;
   const auto screens = run("qqqzzz back");
   ASSERT_EQ(screens.size(), 5U);
   EXPECT_EQ(screens[2], std::string(kChinesePrompt) +
@@ -93,7 +94,7 @@ TEST_F(WordSearchTest, ChineseNotFoundScreenWithTheAdministratorLine) {
 }
 
 TEST_F(WordSearchTest, AdministratorLineCountsTheCharactersOfEveryListing) {
-  state_.admin_mode = true;
+  administrator_ = true;
   const auto screens = run("ba all tone help tone back");
   ASSERT_EQ(screens.size(), 16U);
   EXPECT_NE(screens[2].find(
@@ -120,12 +121,12 @@ void PrintTo(const ToneCase& tone_case, std::ostream* out) {
 class ToneMessageTest : public WordSearchTest, public ::testing::WithParamInterface<ToneCase> {};
 
 TEST_P(ToneMessageTest, ToneSwitchesOnThenOff) {
-  lan = Language{GetParam().language};
+  session_.language = Language{GetParam().language};
   const auto screens = run("tone tone back");
   ASSERT_TRUE(returned_);
   // Each tone command: its echo and message, then the cleared screen before the next prompt.
   ASSERT_EQ(screens.size(), 9U);
-  const bool chinese = lan == Language::simplified;
+  const bool chinese = session_.language == Language::simplified;
   const std::string echo = std::string(chinese ? kChinesePrompt : kEnglishPrompt) + "tone\n\n" +
                            (chinese ? "数据库找到符合标准汉字有:" : "Chinese characters have:") +
                            "\n\n";
@@ -133,7 +134,7 @@ TEST_P(ToneMessageTest, ToneSwitchesOnThenOff) {
   EXPECT_EQ(screens[2], echo + GetParam().on + "\n\n" + pause);
   EXPECT_EQ(screens[5], echo + GetParam().off + "\n\n" + pause);
   EXPECT_EQ(screens[3], "") << "cleared before the next pass clears again";
-  EXPECT_FALSE(tone_mode_nff);
+  EXPECT_FALSE(search_.with_tones);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +158,7 @@ TEST_F(WordSearchTest, ToneModeLooksUpTheToneFileAndSurvivesLeaving) {
   auto screens = run("tone ba1 ba back");
   EXPECT_NE(screens[5].find("\n\n八 \n----"), std::string::npos);
   EXPECT_NE(screens[7].find("很抱歉,未找到"), std::string::npos) << "no toneless keys now";
-  EXPECT_TRUE(tone_mode_nff);
+  EXPECT_TRUE(search_.with_tones);
   screens = run("all ma1 back");
   EXPECT_NE(screens[2].find("\n\n八 把 妈 绿 \n----"), std::string::npos)
       << "the listing comes from the toneless file";
@@ -169,12 +170,11 @@ TEST_F(WordSearchTest, CommandWordsAreNeverLookedUpButOtherCasesAre) {
   const auto screens = run("Back return");
   ASSERT_TRUE(returned_);
   EXPECT_NE(screens[2].find("Back\n\n数据库找到符合标准汉字有:\n\n回 \n"), std::string::npos);
-  EXPECT_EQ(state_.menu_handled, 1);
 }
 
 TEST_F(WordSearchTest, WordsTypedAheadAreTakenOnePerPass) {
   ScriptedConsole console("   ", "ba ma\nlv back");
-  ASSERT_TRUE(run_script([&] { word_search_mode(console, state_); }));
+  ASSERT_TRUE(run_script([&] { search(console); }));
   const auto screens = console.screens();
   ASSERT_EQ(screens.size(), 9U);
   EXPECT_NE(screens[2].find("\n\n八 把 \n"), std::string::npos);
@@ -183,7 +183,7 @@ TEST_F(WordSearchTest, WordsTypedAheadAreTakenOnePerPass) {
 }
 
 TEST_F(WordSearchTest, HelpFromTheModeAndFromTheMenuIsTheSameScreen) {
-  lan = Language::traditional;
+  session_.language = Language::traditional;
   const auto screens = run("/help back");
   ASSERT_EQ(screens.size(), 6U);
   EXPECT_EQ(screens[2], "") << "cleared twice before the help";
@@ -198,14 +198,15 @@ TEST_F(WordSearchTest, HelpFromTheModeAndFromTheMenuIsTheSameScreen) {
       "Press any key to continue . . .\n";
   EXPECT_EQ(screens[3], english_help);
   ScriptedConsole console(" ");
-  help(console);
+  console.follow(session_);
+  word_search_help(console, session_);
   console.flush();
   EXPECT_EQ(console.transcript(), english_help);
 }
 
 TEST_F(WordSearchTest, ChineseHelp) {
   ScriptedConsole console(" ");
-  help(console);
+  word_search_help(console, session_);
   console.flush();
   EXPECT_EQ(console.transcript(),
             "欢迎使用查字模式的指令!\n"
@@ -233,8 +234,7 @@ TEST_F(WordSearchTest, MissingDataFileIsNamedAfterTheNotice) {
                             "）\n--------------------------------\n"),
             std::string::npos)
       << screens[2];
-  EXPECT_FALSE(HavePinyin);
-  lan = Language::english;
+  session_.language = Language::english;
   screens = run("ba back");
   EXPECT_NE(screens[2].find("please send an email to dictionary@vantery.example\n"
                             "Cannot open the data file Pinyin-cc_cedict.dat (looked in: " +
@@ -265,20 +265,19 @@ class WordSearchStandIn : public WordSearchTest, public ::testing::WithParamInte
 
 TEST_P(WordSearchStandIn, IsAMissingFileAndTheNextFolderIsTried) {
   for (const std::string_view file : {kTonelessFile, kToneFile}) {
-    tone_mode_nff = file == kToneFile;
+    search_.with_tones = file == kToneFile;
     const std::filesystem::path path = folder_ / std::string(file);
     std::filesystem::remove(path);
     GetParam().make(path);
-    auto screens = run(tone_mode_nff ? "ba1 back" : "ba back");
+    auto screens = run(search_.with_tones ? "ba1 back" : "ba back");
     ASSERT_GE(screens.size(), 3U);
     EXPECT_NE(screens[2].find("无法打开数据文件 " + std::string(file) + "（查找过：" +
                               folder_.string() + "、" + (folder_ / "elsewhere").string() + "）\n"),
               std::string::npos)
         << screens[2];
-    EXPECT_FALSE(HavePinyin);
 
-    write_data(file, tone_mode_nff ? "ba1 巴 /" : "ba 巴 /", folder_ / "elsewhere");
-    screens = run(tone_mode_nff ? "ba1 back" : "ba back");
+    write_data(file, search_.with_tones ? "ba1 巴 /" : "ba 巴 /", folder_ / "elsewhere");
+    screens = run(search_.with_tones ? "ba1 back" : "ba back");
     EXPECT_NE(screens[2].find("\n\n巴 \n"), std::string::npos) << screens[2];
     std::filesystem::remove_all(path);
   }
@@ -313,7 +312,7 @@ TEST_F(WordSearchTest, ControlCharactersFromDataAreShownNotObeyedOnATerminal) {
   for (const bool on_terminal : {true, false}) {
     ScriptedConsole console(" ", "ba");
     console.on_terminal = on_terminal;
-    run_script([&] { word_search_mode(console, state_); });
+    run_script([&] { search(console); });
     const std::string shown =
         on_terminal ? "^[]0;PWNED^G^[[2J^?\uFFFD B \n" : "\x1b]0;PWNED\x07\x1b[2J\x7f\x9b B \n";
     EXPECT_NE(console.transcript().find("\n\n" + std::string(shown)), std::string::npos)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/keys.h"
 
 namespace ravelin::terminal {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "info/terms_of_service.h"
 #include "support/case_names.h"
 #include "support/scripted_console.h"
@@ -49,8 +49,7 @@ constexpr const char* kChineseVisit =
 
 class SettingsMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
 struct LanguageCase {
@@ -68,15 +67,16 @@ class SettingsMenuLanguage : public SettingsMenuTest,
                              public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(SettingsMenuLanguage, ShowsTheMenuAndVisitsTheWebSiteOfTheLanguage) {
-  lan = Language{GetParam().language};
+  session.language = Language{GetParam().language};
   ScriptedConsole console("cxe");
-  EXPECT_TRUE(run_script([&] { settings_menu(console); }));
+  console.follow(session);
+  EXPECT_TRUE(run_script([&] { settings_menu(console, session); }));
   console.flush();
   EXPECT_EQ(console.screens(),
             (std::vector<std::string>{"", GetParam().menu + std::string(GetParam().visit), "",
                                       GetParam().menu}));
   EXPECT_EQ(console.urls, std::vector<std::string>{GetParam().url});
-  EXPECT_EQ(lan, Language{GetParam().language});
+  EXPECT_EQ(session.language, Language{GetParam().language});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsMenuLanguage,
@@ -110,7 +110,7 @@ class SettingsMenuKeys : public SettingsMenuTest, public ::testing::WithParamInt
   // The terms of service as they show, seven keys and all.
   static std::string terms_transcript() {
     ScriptedConsole console("1234567");
-    Terms_of_Service(console);
+    terms_of_service(console, Session{});
     return console.transcript();
   }
 
@@ -146,10 +146,10 @@ class SettingsMenuKeys : public SettingsMenuTest, public ::testing::WithParamInt
 
 TEST_P(SettingsMenuKeys, ActsOnTheFoldedKey) {
   ScriptedConsole console(GetParam().keys);
-  EXPECT_EQ(run_script([&] { settings_menu(console); }), GetParam().finished);
+  EXPECT_EQ(run_script([&] { settings_menu(console, session); }), GetParam().finished);
   console.flush();
   EXPECT_EQ(shorten(console.transcript()), GetParam().expected);
-  EXPECT_EQ(lan, Language{GetParam().language_after});
+  EXPECT_EQ(session.language, Language{GetParam().language_after});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,11 +180,10 @@ TEST_F(SettingsMenuTest, TheMainMenuFollowsInTheLanguageChosen) {
     int language;
   };
   for (const Case& c : {Case{"gbb\re", 0}, Case{"gbcxe", 2}, Case{"gBaye", 1}}) {
-    reset_settings();
-    MainLoopState state;
+    MainMenuState state;
     ScriptedConsole console(c.keys);
     EXPECT_TRUE(run_script([&] { main_menu_loop(console, state); }));
-    lan = Language{c.language};
+    EXPECT_EQ(state.session.language, Language{c.language});
     ScriptedConsole expected;
     draw_main_menu(expected, state);
     expected.flush();
@@ -193,10 +192,10 @@ TEST_F(SettingsMenuTest, TheMainMenuFollowsInTheLanguageChosen) {
 }
 
 TEST_F(SettingsMenuTest, KeysTheMenuIgnoresAreNotCountedByTheMainMenu) {
-  MainLoopState state;
+  MainMenuState state;
   ScriptedConsole console("gdz1eze");
   EXPECT_TRUE(run_script([&] { main_menu_loop(console, state); }));
-  EXPECT_EQ(state.error_count, 1) << "only the z typed at the main menu";
+  EXPECT_EQ(state.stray_keys, 1) << "only the z typed at the main menu";
 }
 
 }  // namespace

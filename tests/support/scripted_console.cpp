@@ -27,8 +27,12 @@ namespace ravelin::testing {
 
 ScriptedConsole::ScriptedConsole(const std::string& keys, std::string input)
     : ScriptedPlatformConsole(keys, std::move(input)) {
-  // The program's own prompts, as the terminal console gets them at start-up.
-  set_prompts(console_prompts);
+  // The program's own prompts, as a fresh session has them.
+  set_prompts([] { return console_prompts(Language::simplified); });
+}
+
+void ScriptedConsole::follow(const Session& session) {
+  set_prompts([&session] { return console_prompts(session.language); });
 }
 
 std::string expected_timed_wait(bool chinese) {

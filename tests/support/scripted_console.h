@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/scripted_platform_console.h"
 
 namespace ravelin {
@@ -18,6 +18,10 @@ namespace ravelin::testing {
 class ScriptedConsole : public ScriptedPlatformConsole {
  public:
   explicit ScriptedConsole(const std::string& keys = {}, std::string input = {});
+
+  // The pause and the timed wait speak the session's language from now on, as they follow the
+  // menu's session in the program. Until then they speak Simplified Chinese.
+  void follow(const Session& session);
 };
 
 // The whole timed wait as the console writes it when nobody presses a key.

@@ -21,7 +21,7 @@ std::vector<std::string> ScriptedPlatformConsole::screens() const {
 
 int ScriptedPlatformConsole::next_key() {
   output_at_key.push_back(transcript_.size());
-  if (keys_.empty()) return kEnded;
+  if (keys_.empty()) return kEndOfInput;
   const int key = keys_.front();
   keys_.pop_front();
   return key;

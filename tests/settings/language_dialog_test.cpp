@@ -1,4 +1,4 @@
-#include "settings/language_mode.h"
+#include "settings/language_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "support/case_names.h"
 #include "support/scripted_console.h"
 
@@ -37,18 +37,17 @@ constexpr const char* kConfirmC =
     "繁體中文正在努力翻譯中！（字典程序[字典程式]的字典是簡體中文，"
     "可手動替換字典内容或直接學拼音）\n";
 
-class LanguageModeTest : public ::testing::Test {
+class LanguageDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  Session session;
 };
 
-TEST_F(LanguageModeTest, DialogAndConfirmationsReadTheSameWhateverTheLanguage) {
+TEST_F(LanguageDialogTest, DialogAndConfirmationsReadTheSameWhateverTheLanguage) {
   for (int language : {1, 0, 2}) {
-    lan = Language{language};
+    session.language = Language{language};
     ScriptedConsole console("aNbNcy");
-    EXPECT_EQ(languagemode(console), Language::traditional);
-    EXPECT_EQ(lan, Language{language}) << "the caller sets the language";
+    EXPECT_EQ(choose_language(console, session), Language::traditional);
+    EXPECT_EQ(session.language, Language{language}) << "the caller sets the language";
     EXPECT_EQ(console.screens(), (std::vector<std::string>{"", kDialog + std::string(kConfirmA),
                                                            kDialog + std::string(kConfirmB),
                                                            kDialog + std::string(kConfirmC)}))
@@ -69,13 +68,13 @@ void PrintTo(const DialogCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class LanguageModeKeys : public LanguageModeTest,
-                         public ::testing::WithParamInterface<DialogCase> {};
+class LanguageDialogKeys : public LanguageDialogTest,
+                           public ::testing::WithParamInterface<DialogCase> {};
 
-TEST_P(LanguageModeKeys, ConfirmsAnyAnswerButN) {
+TEST_P(LanguageDialogKeys, ConfirmsAnyAnswerButN) {
   ScriptedConsole console(GetParam().keys);
   int result = -1;
-  run_script([&] { result = static_cast<int>(languagemode(console)); });
+  run_script([&] { result = static_cast<int>(choose_language(console, session)); });
   console.flush();
   std::string shown;
   const std::vector<std::string> screens = console.screens();
@@ -100,7 +99,7 @@ TEST_P(LanguageModeKeys, ConfirmsAnyAnswerButN) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LanguageModeKeys,
+    Cases, LanguageDialogKeys,
     ::testing::Values(
         DialogCase{"a then any key", "ax", "|Da", 1}, DialogCase{"b then Enter", "b\r", "|Db", 0},
         DialogCase{"b then line feed", "b\n", "|Db", 0}, DialogCase{"c then blank", "c ", "|Dc", 2},

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "platform/console.h"
 
@@ -21,7 +21,7 @@ struct LanguageChoice {
 
 // The dialog speaks every language at once, whatever the display language is, so that anyone
 // can find their own.
-namespace language_mode_text {
+namespace language_dialog_text {
 inline constexpr Text kTitle = every_language("Your language/你的语言...");
 inline constexpr Text kRule = every_language("---------------");
 inline constexpr std::array<Text, 3> kOptions{{
@@ -47,11 +47,11 @@ inline constexpr std::array<LanguageChoice, 3> kChoices{{
 inline constexpr auto kTable =
     text_table(kTitle, kRule, kOptions, kSimplifiedConfirmation, kEnglishConfirmation,
                kTraditionalConfirmation, kTraditionalNote, kNoText);
-}  // namespace language_mode_text
+}  // namespace language_dialog_text
 
 // The language dialog: asks until a choice is confirmed and returns its display language. Keys
 // are taken exactly as read; at the confirmation 'N' or 'n' rejects and any other key confirms.
-// Leaves `lan` alone.
-Language languagemode(Console& console);
+// Leaves the session's language alone.
+Language choose_language(Console& console, const Session& session);
 
 }  // namespace ravelin
