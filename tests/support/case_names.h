@@ -28,10 +28,8 @@ inline std::string identifier(std::string_view words) {
   return name;
 }
 
-// The fourth argument of INSTANTIATE_TEST_SUITE_P for cases with a `name` field.
-inline constexpr auto kCaseName = [](const auto& info) { return identifier(info.param.name); };
-
-// The same for cases whose description is their `what` field.
+// The fourth argument of INSTANTIATE_TEST_SUITE_P for cases whose description is their `what`
+// field.
 inline constexpr auto kCaseWhat = [](const auto& info) { return identifier(info.param.what); };
 
 }  // namespace ravelin::testing
