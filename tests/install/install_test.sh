@@ -27,7 +27,10 @@ done
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere" || fail "cd"
 export LC_ALL=C RAVELIN_ENCODING=utf-8
-unset RAVELIN_DATA_DIR
+# A look-up goes into the history: a database of the scratch folder's own, never the user's, which
+# another version of Ravelin may have made.
+export XDG_DATA_HOME="$scratch/data"
+unset RAVELIN_DATA_DIR RAVELIN_DB RAVELIN_HISTORY
 installed="$scratch/prefix/bin/ravelin"
 
 output=$(RAVELIN_DATA_DIR="$scratch/prefix/share/ravelin" "$installed" ba 好)
