@@ -18,16 +18,23 @@ std::string column(const std::vector<SavedEntry>& entries, std::string SavedEntr
   return text;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> all;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\n', start);
-    all.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return all;
-    start = end + 1;
+// The lines of a column, taken one by one; a column holds at least one, maybe empty, line.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+  bool next(std::string_view& line) {
+    if (!left_) return false;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    left_ = end != std::string_view::npos;
+    rest_.remove_prefix(left_ ? end + 1 : rest_.size());
+    return true;
   }
-}
+
+ private:
+  std::string_view rest_;
+  bool left_ = true;
+};
 
 constexpr std::string_view kColumns =
     "simplified, traditional, pinyin, definitions, saved_at, due, stability, difficulty, "
@@ -35,13 +42,16 @@ constexpr std::string_view kColumns =
 
 SavedWord read_word(const Statement& row) {
   SavedWord word;
-  word.simplified = row.text(0);
-  const std::vector<std::string> traditional = lines(row.text(1));
-  const std::vector<std::string> pinyin = lines(row.text(2));
-  const std::vector<std::string> definitions = lines(row.text(3));
-  for (std::size_t i = 0; i < pinyin.size(); ++i) {
-    word.entries.push_back({i < traditional.size() ? traditional[i] : word.simplified, pinyin[i],
-                            i < definitions.size() ? definitions[i] : ""});
+  word.simplified = row.view(0);
+  Lines traditional(row.view(1));
+  Lines pinyin(row.view(2));
+  Lines definitions(row.view(3));
+  std::string_view line;
+  while (pinyin.next(line)) {
+    SavedEntry& entry = word.entries.emplace_back();
+    entry.pinyin = line;
+    entry.traditional = traditional.next(line) ? line : std::string_view(word.simplified);
+    if (definitions.next(line)) entry.definitions = line;
   }
   word.saved_at = row.integer(4);
   word.schedule.is_new = row.is_null(5);
@@ -108,11 +118,20 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
   return removed;
 }
 
-std::vector<SavedWord> saved_words(Database& database) {
-  Statement select =
-      database.prepare("SELECT " + std::string(kColumns) + " FROM words ORDER BY saved_at, rowid");
+std::vector<SavedWord> saved_words(Database& database, bool with_definitions) {
+  // The table's own order is the order of saving, unless a clock was set back meanwhile: read
+  // straight it costs one pass, where the index on saved_at costs a look-up a word.
+  std::string columns(kColumns);
+  if (!with_definitions) columns.replace(columns.find("definitions"), 11, "''");
+  Statement select = database.prepare("SELECT " + columns + " FROM words ORDER BY rowid");
   std::vector<SavedWord> words;
   while (select.step()) words.push_back(read_word(select));
+  const auto earlier = [](const SavedWord& one, const SavedWord& other) {
+    return one.saved_at < other.saved_at;
+  };
+  if (!std::is_sorted(words.begin(), words.end(), earlier)) {
+    std::stable_sort(words.begin(), words.end(), earlier);
+  }
   return words;
 }
 
@@ -156,8 +175,12 @@ std::vector<std::string> review_queue(Database& database, const Day& today,
   const auto begun_today = static_cast<std::size_t>(std::max<std::int64_t>(begun.integer(0), 0));
   if (begun_today >= new_per_day) return queue;
 
+  // Without statistics SQLite takes `due IS NULL` for a rare value of words_by_due and would
+  // read and sort every new card; the index of new cards holds them in order. The file has it:
+  // a review opens the database for writing, which brings the schema up to date.
   Statement fresh = database.prepare(
-      "SELECT simplified FROM words WHERE due IS NULL ORDER BY saved_at, rowid LIMIT ?1");
+      "SELECT simplified FROM words INDEXED BY words_new WHERE due IS NULL "
+      "ORDER BY saved_at, rowid LIMIT ?1");
   fresh.bind(1, static_cast<std::int64_t>(
                     std::min<std::size_t>(new_per_day - begun_today, std::size_t{1} << 40)));
   while (fresh.step()) queue.push_back(fresh.text(0));

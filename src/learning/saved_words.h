@@ -44,8 +44,9 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words);
 // Removes the words (and their past reviews) in one transaction; returns those that were saved.
 std::vector<std::string> unsave_words(Database& database, const std::vector<std::string>& words);
 
-// Every saved word, in the order they were saved.
-std::vector<SavedWord> saved_words(Database& database);
+// Every saved word, in the order they were saved; without their definitions for a listing that
+// shows none.
+std::vector<SavedWord> saved_words(Database& database, bool with_definitions = true);
 
 // One saved word, by its simplified headword.
 std::optional<SavedWord> saved_word(Database& database, std::string_view simplified);
