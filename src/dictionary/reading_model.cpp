@@ -192,7 +192,7 @@ void CharacterRules::Rules::set(std::string_view value, Rule rule) {
     }
   }
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = TextHash{}(value) & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = TextHash{}(value)&mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (!slot.used) {
       slot = {std::string(value), std::move(rule), true};

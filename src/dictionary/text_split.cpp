@@ -19,6 +19,21 @@ constexpr bool is_blank(char32_t c) {
 
 }  // namespace
 
+const TextSplitter::First& TextSplitter::first(char32_t code_point) {
+  if (first_.empty()) first_.resize(kFirstTable);
+  First& known = first_[code_point];
+  if (known.state == First::unknown) {
+    const std::optional<WordIndex::Node> node = index_.child(WordIndex::kRoot, code_point);
+    known.state = First::none;
+    if (node) {
+      known.node = *node;
+      known.state = index_.is_word(*node) ? First::word : First::prefix;
+      known.log_probability = index_.log_probability(*node);
+    }
+  }
+  return known;
+}
+
 void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) {
   pieces.clear();
   characters_.clear();
@@ -92,7 +107,17 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
       offer(i, i + 1, unknown, PieceKind::other, WordIndex::kRoot);
     }
     WordIndex::Node node = WordIndex::kRoot;
-    for (std::size_t j = i; j < count && characters_[j].kind != kInvalid; ++j) {
+    std::size_t j = i;
+    if (characters_[i].code_point < kFirstTable) {
+      const First& known = first(characters_[i].code_point);
+      if (known.state == First::none) continue;
+      node = known.node;
+      if (known.state == First::word) {
+        offer(i, i + 1, known.log_probability, PieceKind::word, node);
+      }
+      ++j;
+    }
+    for (; j < count && characters_[j].kind != kInvalid; ++j) {
       if (j == i + 1 &&
           !index_.may_begin_word(characters_[i].code_point, characters_[j].code_point)) {
         break;

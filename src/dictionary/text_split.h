@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,18 @@ class TextSplitter {
     PieceKind kind;
     WordIndex::Node node;
   };
+  // What the index says of a character as the first of a word, looked up once: the first step
+  // from every character of a text would otherwise read a node of the index spread far apart.
+  struct First {
+    double log_probability = 0;
+    WordIndex::Node node = WordIndex::kRoot;
+    enum : std::uint8_t { unknown, none, prefix, word } state = unknown;
+  };
+  static constexpr char32_t kFirstTable = 0x10000;  // the characters kept, from U+0000 on
+  const First& first(char32_t code_point);
+
   const WordIndex& index_;
+  std::vector<First> first_;
   std::vector<Character> characters_;
   std::vector<Step> best_;
   std::vector<std::size_t> run_end_;
