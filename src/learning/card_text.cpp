@@ -38,7 +38,7 @@ std::string ToneMarks::marked(std::string_view numbered) {
   for (std::size_t start = 0;;) {
     const std::size_t end = std::min(numbered.find(' ', start), numbered.size());
     const std::string_view syllable = numbered.substr(start, end - start);
-    auto known = syllables_.find(std::string(syllable));
+    auto known = syllables_.find(syllable);
     if (known == syllables_.end()) {
       known = syllables_.emplace(syllable, marked_reading(syllable)).first;
     }

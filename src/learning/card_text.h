@@ -25,7 +25,13 @@ class ToneMarks {
   std::string marked(std::string_view numbered);
 
  private:
-  std::unordered_map<std::string, std::string> syllables_;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> syllables_;
 };
 
 // The entries' readings with tone marks, each once: "hǎo / hào".

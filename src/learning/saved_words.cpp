@@ -118,11 +118,14 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
   return removed;
 }
 
-std::vector<SavedWord> saved_words(Database& database, bool with_definitions) {
+std::vector<SavedWord> saved_words(Database& database, bool details) {
   // The table's own order is the order of saving, unless a clock was set back meanwhile: read
   // straight it costs one pass, where the index on saved_at costs a look-up a word.
-  std::string columns(kColumns);
-  if (!with_definitions) columns.replace(columns.find("definitions"), 11, "''");
+  // A listing reads the columns it shows; the others come as constants, which cost SQLite
+  // nothing to decode.
+  const std::string columns =
+      details ? std::string(kColumns)
+              : "simplified, traditional, pinyin, '', saved_at, due, 0.0, 0.0, 0, 0, 0";
   Statement select = database.prepare("SELECT " + columns + " FROM words ORDER BY rowid");
   std::vector<SavedWord> words;
   while (select.step()) words.push_back(read_word(select));

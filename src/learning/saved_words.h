@@ -44,9 +44,10 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words);
 // Removes the words (and their past reviews) in one transaction; returns those that were saved.
 std::vector<std::string> unsave_words(Database& database, const std::vector<std::string>& words);
 
-// Every saved word, in the order they were saved; without their definitions for a listing that
-// shows none.
-std::vector<SavedWord> saved_words(Database& database, bool with_definitions = true);
+// Every saved word, in the order they were saved. Without `details`, only what a listing of
+// lines shows: the forms, readings, time of saving and due date (no definitions, memory, last
+// review or counts).
+std::vector<SavedWord> saved_words(Database& database, bool details = true);
 
 // One saved word, by its simplified headword.
 std::optional<SavedWord> saved_word(Database& database, std::string_view simplified);

@@ -230,10 +230,10 @@ TEST(SavedWords, ListedByTimeOfSaving) {
   std::vector<std::string> order;
   for (const SavedWord& saved : saved_words(*opened.database)) order.push_back(saved.simplified);
   EXPECT_EQ(order, (std::vector<std::string>{"乙", "丁", "甲", "丙"}));
-  for (const bool with_definitions : {true, false}) {
-    const std::vector<SavedWord> words = saved_words(*opened.database, with_definitions);
+  for (const bool details : {true, false}) {
+    const std::vector<SavedWord> words = saved_words(*opened.database, details);
     ASSERT_EQ(words.front().entries.size(), 1u);
-    EXPECT_EQ(words.front().entries[0].definitions, with_definitions ? "x" : "");
+    EXPECT_EQ(words.front().entries[0].definitions, details ? "x" : "");
   }
 }
 
