@@ -74,6 +74,7 @@ const TextReading::Known& TextReading::known(const TextPiece& piece, std::string
   }
   Known word;
   const auto lines = index_.entry_lines(piece.node);
+  word.entries = lines;
   word.pinyin = lines.empty() ? std::string() : std::string(pinyin_of(index_, lines.front()));
   const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
   const std::vector<std::string_view> syllables = syllables_of(word.pinyin);
@@ -111,7 +112,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     word.pinyin = decide_reading(*rules, context);
     return;
   }
-  word.entries = index_.entry_lines(found.node);
+  word.entries = known_word->entries;
   if (word.entries.empty()) return;
   word.chosen = word.entries.front();
   word.pinyin = known_word->pinyin;

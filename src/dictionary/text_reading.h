@@ -50,7 +50,10 @@ class TextReading {
  private:
   // What the reader keeps of a word once it has met it.
   struct Known {
-    std::string pinyin;                        // the everyday entry's reading
+    // The word's entry lines (the index's, kept here so that a word met again needs no look
+    // at the index's records, spread far apart) and the everyday entry's reading.
+    std::span<const std::uint32_t> entries;
+    std::string pinyin;
     std::string_view word_class;               // its part of speech, in the word file
     std::vector<std::string> syllables;        // one per character (when by_character)
     std::vector<std::string> citations;        // each syllable in the model's convention
