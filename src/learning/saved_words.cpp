@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace ravelin::learning {
 namespace {
@@ -163,20 +164,24 @@ std::string local_date(std::int64_t at) {
   return local_time_text(at, "%Y-%m-%d");
 }
 
-std::vector<std::string> review_queue(Database& database, const Day& today,
-                                      std::size_t new_per_day) {
-  std::vector<std::string> queue;
-  Statement due = database.prepare(
-      "SELECT simplified FROM words WHERE due IS NOT NULL AND due < ?1 ORDER BY due, rowid");
+ReviewQueue::ReviewQueue(Database& database, const Day& today, std::size_t new_per_day,
+                         std::int64_t now)
+    : database_(database),
+      due_before_(today.end),
+      started_(now),
+      last_due_(std::numeric_limits<std::int64_t>::min()),
+      last_row_(std::numeric_limits<std::int64_t>::min()) {
+  Statement due = database.prepare("SELECT count(*) FROM words WHERE due < ?1");
   due.bind(1, today.end);
-  while (due.step()) queue.push_back(due.text(0));
+  due.step();
+  due_count_ = static_cast<std::size_t>(std::max<std::int64_t>(due.integer(0), 0));
 
   Statement begun =
       database.prepare("SELECT count(*) FROM reviews WHERE was_new = 1 AND at >= ?1 AND at < ?2");
   begun.bind(1, today.start).bind(2, today.end);
   begun.step();
   const auto begun_today = static_cast<std::size_t>(std::max<std::int64_t>(begun.integer(0), 0));
-  if (begun_today >= new_per_day) return queue;
+  if (begun_today >= new_per_day) return;
 
   // Without statistics SQLite takes `due IS NULL` for a rare value of words_by_due and would
   // read and sort every new card; the index of new cards holds them in order. The file has it:
@@ -186,8 +191,34 @@ std::vector<std::string> review_queue(Database& database, const Day& today,
       "ORDER BY saved_at, rowid LIMIT ?1");
   fresh.bind(1, static_cast<std::int64_t>(
                     std::min<std::size_t>(new_per_day - begun_today, std::size_t{1} << 40)));
-  while (fresh.step()) queue.push_back(fresh.text(0));
-  return queue;
+  while (fresh.step()) fresh_.push_back(fresh.text(0));
+}
+
+std::optional<std::string> ReviewQueue::next() {
+  while (due_taken_ < due_count_) {
+    ++due_taken_;
+    Statement due = database_.prepare(
+        "SELECT simplified, due, rowid FROM words WHERE due < ?1 AND (due, rowid) > (?2, ?3) "
+        "AND (last_review IS NULL OR last_review < ?4) ORDER BY due, rowid LIMIT 1");
+    due.bind(1, due_before_).bind(2, last_due_).bind(3, last_row_).bind(4, started_);
+    if (!due.step()) {
+      due_taken_ = due_count_;  // answered or taken away meanwhile
+      break;
+    }
+    last_due_ = due.integer(1);
+    last_row_ = due.integer(2);
+    return due.text(0);
+  }
+  if (fresh_taken_ < fresh_.size()) return fresh_[fresh_taken_++];
+  return std::nullopt;
+}
+
+std::vector<std::string> review_queue(Database& database, const Day& today,
+                                      std::size_t new_per_day) {
+  ReviewQueue queue(database, today, new_per_day, std::numeric_limits<std::int64_t>::max());
+  std::vector<std::string> cards;
+  while (std::optional<std::string> card = queue.next()) cards.push_back(std::move(*card));
+  return cards;
 }
 
 Schedule next_schedule(const Schedule& schedule, Rating rating, std::int64_t now) {
