@@ -54,7 +54,7 @@ class MarkedReadings {
   }
 
  private:
-  static constexpr std::size_t kSlots = std::size_t{1} << 14;
+  static constexpr std::size_t kSlots = std::size_t{1} << 16;
   struct Slot {
     std::string pinyin;
     std::string joined;
@@ -189,7 +189,14 @@ class Reader {
       dictionary_failed_ = true;
       return false;
     }
-    if (index != nullptr && !reading_) reading_.emplace(*index, source_.model());
+    if (index != nullptr && !reading_) {
+      reading_.emplace(*index, source_.model());
+      // The layouts that show readings under or beside the words take them joined.
+      if (options_.layout == ReaderLayout::interlinear ||
+          options_.layout == ReaderLayout::inline_text) {
+        reading_->join_marked_readings();
+      }
+    }
     const std::vector<ReadWord> words =
         index == nullptr ? std::vector<ReadWord>{} : reading_->read(text);
     switch (options_.layout) {
@@ -234,7 +241,8 @@ class Reader {
       if (options_.colored) written += kNoColor;
       written += '(';
       if (options_.colored) written += kReadingColor;
-      written += marked_.joined(word.pinyin);
+      written += word.joined_marked.empty() ? std::string_view(marked_.joined(word.pinyin))
+                                            : word.joined_marked;
       if (options_.colored) written += kNoColor;
       written += ')';
     }
@@ -258,7 +266,10 @@ class Reader {
     for (const ReadWord& word : words) {
       if (word.piece.kind == PieceKind::blank) continue;
       Cell cell{shown_text(text.substr(word.piece.begin, word.piece.end - word.piece.begin)),
-                word.pinyin.empty() ? std::string() : marked_.joined(word.pinyin), 0};
+                word.pinyin.empty()          ? std::string()
+                : word.joined_marked.empty() ? marked_.joined(word.pinyin)
+                                             : std::string(word.joined_marked),
+                0};
       cell.width = std::max(display_width(cell.text), display_width(cell.reading));
       cells.push_back(std::move(cell));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dictionary/pinyin_syllables.h"
 #include "dictionary/word_entry.h"
 #include "platform/utf8.h"
 
@@ -97,6 +98,15 @@ const TextReading::Known& TextReading::known(const TextPiece& piece, std::string
   return words_.back();
 }
 
+std::string_view TextReading::joined_marked(const Known& word) const {
+  if (!word.has_joined_marked) {
+    word.joined_marked = marked_reading(word.pinyin);
+    std::erase(word.joined_marked, ' ');
+    word.has_joined_marked = true;
+  }
+  return word.joined_marked;
+}
+
 void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t piece,
                             const Known* known_word) {
   const TextPiece& found = pieces_[piece];
@@ -116,6 +126,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
   if (word.entries.empty()) return;
   word.chosen = word.entries.front();
   word.pinyin = known_word->pinyin;
+  if (join_marked_) word.joined_marked = joined_marked(*known_word);
   if (!known_word->by_character || !known_word->has_rules) return;
 
   // The model's reading of each character it knows.
@@ -148,6 +159,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     agreed = agreed && known_word->citations[k] == decided_[k];
   }
   if (agreed) return;
+  word.joined_marked = {};
   // The first entry, in everyday order, that agrees with every reading the model decided.
   for (const std::uint32_t line : word.entries) {
     const std::vector<std::string_view> own = syllables_of(pinyin_of(index_, line));

@@ -28,6 +28,10 @@ struct ReadWord {
   // the chosen entry's, with the model's reading of each character that it decides. Empty for a
   // piece that is no word (unless the model reads a character the dictionary lacks).
   std::string pinyin;
+  // The same with tone marks and its syllables joined, as a reader shows it under the word
+  // ("xǐhuan"), where the reader asked for it (TextReading::join_marked_readings) and the
+  // reading is the word's everyday one; empty otherwise. Valid until the next read.
+  std::string_view joined_marked;
 
   bool has_entry() const { return !entries.empty(); }
   // The entries' lines with the chosen one first, then the others in everyday order.
@@ -43,6 +47,9 @@ class TextReading {
   TextReading(const WordIndex& index, const ReadingModel* model);
 
   std::vector<ReadWord> read(std::string_view text);
+  // Gives each word read from now on its reading with tone marks, joined (ReadWord's
+  // joined_marked), made once for each word met.
+  void join_marked_readings() { join_marked_ = true; }
 
   const WordIndex& index() const { return index_; }
   const ReadingModel* model() const { return model_; }
@@ -60,13 +67,18 @@ class TextReading {
     std::vector<const CharacterRules*> rules;  // the model's rules for each character, or null
     bool by_character = false;                 // the reading goes character by character
     bool has_rules = false;                    // the model knows one of its characters
+    // The reading with tone marks, joined: made when first asked for.
+    mutable std::string joined_marked;
+    mutable bool has_joined_marked = false;
   };
+  std::string_view joined_marked(const Known& word) const;
 
   const Known& known(const TextPiece& piece, std::string_view text);
   void read_word(ReadWord& word, std::string_view text, std::size_t piece, const Known* known_word);
 
   const WordIndex& index_;
   const ReadingModel* model_;
+  bool join_marked_ = false;
   TextSplitter splitter_;
   // The words met so far, and where each node's word is among them (kUnknown where none).
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
