@@ -54,7 +54,7 @@ class MarkedReadings {
   }
 
  private:
-  static constexpr std::size_t kSlots = std::size_t{1} << 16;
+  static constexpr std::size_t kSlots = std::size_t{1} << 14;
   struct Slot {
     std::string pinyin;
     std::string joined;

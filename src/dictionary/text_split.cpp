@@ -34,6 +34,24 @@ const TextSplitter::First& TextSplitter::first(char32_t code_point) {
   return known;
 }
 
+const TextSplitter::First& TextSplitter::second(const First& first, char32_t first_character,
+                                                char32_t code_point) {
+  if (second_.empty()) second_.resize(kSecondSlots);
+  const std::uint64_t key = ((std::uint64_t{first_character} << 21) | code_point) + 1;
+  Second& slot = second_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kSecondBits)];
+  if (slot.key != key) {
+    slot.key = key;
+    slot.step = First{};
+    slot.step.state = First::none;
+    if (const std::optional<WordIndex::Node> node = index_.child(first.node, code_point)) {
+      slot.step.node = *node;
+      slot.step.state = index_.is_word(*node) ? First::word : First::prefix;
+      slot.step.log_probability = index_.log_probability(*node);
+    }
+  }
+  return slot.step;
+}
+
 void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) {
   pieces.clear();
   characters_.clear();
@@ -116,6 +134,17 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
         offer(i, i + 1, known.log_probability, PieceKind::word, node);
       }
       ++j;
+      if (j < count && characters_[j].kind != kInvalid) {
+        const char32_t first_character = characters_[i].code_point;
+        if (!index_.may_begin_word(first_character, characters_[j].code_point)) continue;
+        const First& step = second(known, first_character, characters_[j].code_point);
+        if (step.state == First::none) continue;
+        node = step.node;
+        if (step.state == First::word) {
+          offer(i, j + 1, step.log_probability, PieceKind::word, node);
+        }
+        ++j;
+      }
     }
     for (; j < count && characters_[j].kind != kInvalid; ++j) {
       if (j == i + 1 &&
