@@ -1,6 +1,5 @@
 #include "dictionary/reading_model.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -160,62 +159,26 @@ std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
     const double agree = count_of(take_field(line));
     const double disagree = count_of(take_field(line));
     if (!kind || reading.empty()) return;
-    rules->rules[static_cast<std::size_t>(*kind)].set(
-        value, {std::string(reading), weight_of(agree, disagree)});
+    rules->rules[static_cast<std::size_t>(*kind)][std::string(value)] = {
+        std::string(reading), weight_of(agree, disagree)};
   });
   for (std::size_t kind = 0; kind < kFeatureKinds; ++kind) {
-    rules->rules[kind].each([&](const std::string& value, const CharacterRules::Rule&) {
+    for (const auto& [value, rule] : rules->rules[kind]) {
       const std::size_t hash = TextHash{}(value);
       rules->present[kind][(hash >> 6) & 15] |= std::uint64_t{1} << (hash & 63);
-    });
+    }
   }
   rules->filtered = true;
   rules->unanimous = rules->fallback;
   for (const CharacterRules::Rules& of_kind : rules->rules) {
-    of_kind.each([&](const std::string&, const CharacterRules::Rule& rule) {
+    for (const auto& [value, rule] : of_kind) {
       if (rule.reading != rules->unanimous) rules->unanimous.clear();
-    });
+    }
   }
   return rules;
 }
 
 }  // namespace
-
-void CharacterRules::Rules::set(std::string_view value, Rule rule) {
-  if (2 * (count_ + 1) > slots_.size()) {
-    // Grown to twice the room, every rule in its new place.
-    std::vector<Slot> old = std::move(slots_);
-    slots_ = std::vector<Slot>(std::max<std::size_t>(8, 2 * old.size()));
-    count_ = 0;
-    for (Slot& slot : old) {
-      if (slot.used) set(slot.value, std::move(slot.rule));
-    }
-  }
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = TextHash{}(value)&mask;; at = (at + 1) & mask) {
-    Slot& slot = slots_[at];
-    if (!slot.used) {
-      slot = {std::string(value), std::move(rule), true};
-      ++count_;
-      return;
-    }
-    if (slot.value == value) {
-      slot.rule = std::move(rule);
-      return;
-    }
-  }
-}
-
-const CharacterRules::Rule* CharacterRules::Rules::find(std::string_view value,
-                                                        std::size_t hash) const {
-  if (count_ == 0) return nullptr;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const Slot& slot = slots_[at];
-    if (!slot.used) return nullptr;
-    if (slot.value == value) return &slot.rule;
-  }
-}
 
 std::string_view word_class_of(const WordIndex& index, const TextPiece& piece) {
   if (piece.kind != PieceKind::word) return "x";
@@ -253,11 +216,13 @@ std::string decide_reading(const CharacterRules& rules, const ReadingContext& co
   const CharacterRules::Rule* best = nullptr;
   each_feature(context, [&](FeatureKind kind, std::string_view value) {
     const CharacterRules::Rules& of_kind = rules.rules[static_cast<std::size_t>(kind)];
-    if (of_kind.empty()) return;
-    const std::size_t hash = TextHash{}(value);
-    if (!rules.may_have(static_cast<std::size_t>(kind), hash)) return;
-    const CharacterRules::Rule* found = of_kind.find(value, hash);
-    if (found != nullptr && (best == nullptr || found->weight > best->weight)) best = found;
+    if (of_kind.empty() || !rules.may_have(static_cast<std::size_t>(kind), TextHash{}(value))) {
+      return;
+    }
+    const auto found = of_kind.find(value);
+    if (found != of_kind.end() && (best == nullptr || found->second.weight > best->weight)) {
+      best = &found->second;
+    }
   });
   if (context.in_word && !context.base.empty() &&
       (best == nullptr || weight_of(kWordAgree, 1) >= best->weight)) {

@@ -63,31 +63,8 @@ struct CharacterRules {
     std::string reading;
     double weight = 0;
   };
-  // The rules of one kind of feature, by the feature's value: a table of open addresses with
-  // room to spare, searched with the hash the filter below made already, so that a search is
-  // mostly one look at one slot.
-  class Rules {
-   public:
-    // Sets the rule of `value`, as the last line of the model for it says.
-    void set(std::string_view value, Rule rule);
-    const Rule* find(std::string_view value, std::size_t hash) const;
-    bool empty() const { return count_ == 0; }
-    template <typename Visit>
-    void each(Visit visit) const {
-      for (const Slot& slot : slots_) {
-        if (slot.used) visit(slot.value, slot.rule);
-      }
-    }
-
-   private:
-    struct Slot {
-      std::string value;
-      Rule rule;
-      bool used = false;
-    };
-    std::vector<Slot> slots_;  // a power of two of them, at most half used
-    std::size_t count_ = 0;
-  };
+  // The rules of each kind of feature, by the feature's value.
+  using Rules = std::unordered_map<std::string, Rule, TextHash, std::equal_to<>>;
   Rules rules[kFeatureKinds];
   // The one reading that the fallback and every rule give, or empty where they differ: such a
   // character alone, or in a word whose reading is that one, needs no look at its context.
