@@ -32,7 +32,8 @@ std::string joined_reading(std::string_view pinyin) {
   return marked;
 }
 
-// Readings with tone marks, made once for each reading met: a text repeats its words. A table
+// Readings with tone marks, made once for each reading met, for the readings that the text
+// reading does not hand over marked (those the model changed): a text repeats its words. A table
 // of fixed size, each reading in the slot its hash names, the last one there kept: no search,
 // no division, and memory bounded whatever the text.
 class MarkedReadings {
@@ -54,7 +55,7 @@ class MarkedReadings {
   }
 
  private:
-  static constexpr std::size_t kSlots = std::size_t{1} << 14;
+  static constexpr std::size_t kSlots = std::size_t{1} << 12;
   struct Slot {
     std::string pinyin;
     std::string joined;

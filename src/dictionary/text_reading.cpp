@@ -68,14 +68,13 @@ std::vector<std::uint32_t> ReadWord::entries_chosen_first() const {
 TextReading::TextReading(const WordIndex& index, const ReadingModel* model)
     : index_(index), model_(model), splitter_(index) {}
 
-const TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
+TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
   if (word_of_node_.empty()) word_of_node_.assign(index_.node_count(), kUnknown);
   if (piece.node < word_of_node_.size() && word_of_node_[piece.node] != kUnknown) {
     return words_[word_of_node_[piece.node]];
   }
   Known word;
   const auto lines = index_.entry_lines(piece.node);
-  word.entries = lines;
   word.pinyin = lines.empty() ? std::string() : std::string(pinyin_of(index_, lines.front()));
   const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
   const std::vector<std::string_view> syllables = syllables_of(word.pinyin);
@@ -98,17 +97,25 @@ const TextReading::Known& TextReading::known(const TextPiece& piece, std::string
   return words_.back();
 }
 
-std::string_view TextReading::joined_marked(const Known& word) const {
-  if (!word.has_joined_marked) {
-    word.joined_marked = marked_reading(word.pinyin);
-    std::erase(word.joined_marked, ' ');
-    word.has_joined_marked = true;
+std::string_view TextReading::joined_marked(Known& word) {
+  if (word.joined_marked == nullptr) {
+    std::string joined = marked_reading(word.pinyin);
+    std::erase(joined, ' ');
+    if (marks_used_ + joined.size() > kMarksBlock) {
+      marks_.push_back(std::make_unique<char[]>(std::max(kMarksBlock, joined.size())));
+      marks_used_ = 0;
+    }
+    char* at = marks_.back().get() + marks_used_;
+    std::copy(joined.begin(), joined.end(), at);
+    marks_used_ += joined.size();
+    word.joined_marked = at;
+    word.joined_marked_size = static_cast<std::uint32_t>(joined.size());
   }
-  return word.joined_marked;
+  return {word.joined_marked, word.joined_marked_size};
 }
 
 void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t piece,
-                            const Known* known_word) {
+                            Known* known_word) {
   const TextPiece& found = pieces_[piece];
   if (known_word == nullptr) {
     // A character the dictionary lacks may still be one the model knows.
@@ -122,7 +129,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     word.pinyin = decide_reading(*rules, context);
     return;
   }
-  word.entries = known_word->entries;
+  word.entries = index_.entry_lines(found.node);
   if (word.entries.empty()) return;
   word.chosen = word.entries.front();
   word.pinyin = known_word->pinyin;
@@ -190,6 +197,8 @@ std::vector<ReadWord> TextReading::read(std::string_view text) {
   constexpr std::size_t kMostKnown = 100000;
   if (words_.size() > kMostKnown) {
     words_.clear();
+    marks_.clear();
+    marks_used_ = kMarksBlock;
     std::fill(word_of_node_.begin(), word_of_node_.end(), kUnknown);
   }
   splitter_.split(text, pieces_);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,24 +58,21 @@ class TextReading {
  private:
   // What the reader keeps of a word once it has met it.
   struct Known {
-    // The word's entry lines (the index's, kept here so that a word met again needs no look
-    // at the index's records, spread far apart) and the everyday entry's reading.
-    std::span<const std::uint32_t> entries;
-    std::string pinyin;
+    std::string pinyin;                        // the everyday entry's reading
     std::string_view word_class;               // its part of speech, in the word file
     std::vector<std::string> syllables;        // one per character (when by_character)
     std::vector<std::string> citations;        // each syllable in the model's convention
     std::vector<const CharacterRules*> rules;  // the model's rules for each character, or null
     bool by_character = false;                 // the reading goes character by character
     bool has_rules = false;                    // the model knows one of its characters
-    // The reading with tone marks, joined: made when first asked for.
-    mutable std::string joined_marked;
-    mutable bool has_joined_marked = false;
+    // The reading with tone marks, joined, in marks_: made when first asked for (null until).
+    const char* joined_marked = nullptr;
+    std::uint32_t joined_marked_size = 0;
   };
-  std::string_view joined_marked(const Known& word) const;
+  std::string_view joined_marked(Known& word);
 
-  const Known& known(const TextPiece& piece, std::string_view text);
-  void read_word(ReadWord& word, std::string_view text, std::size_t piece, const Known* known_word);
+  Known& known(const TextPiece& piece, std::string_view text);
+  void read_word(ReadWord& word, std::string_view text, std::size_t piece, Known* known_word);
 
   const WordIndex& index_;
   const ReadingModel* model_;
@@ -84,10 +82,15 @@ class TextReading {
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
   std::deque<Known> words_;  // a deque: what it holds stays where it is while it grows
   std::vector<std::uint32_t> word_of_node_;
+  // The joined marked readings of the words met, in blocks that stay where they are as more
+  // are added (the words hold views of them), emptied with words_.
+  static constexpr std::size_t kMarksBlock = std::size_t{64} * 1024;
+  std::vector<std::unique_ptr<char[]>> marks_;
+  std::size_t marks_used_ = kMarksBlock;  // in the last block
   // The working memory of one text, kept for the next.
   std::vector<TextPiece> pieces_;
   std::vector<std::string_view> classes_;  // each piece's class
-  std::vector<const Known*> known_;        // each word piece's entry in words_
+  std::vector<Known*> known_;              // each word piece's entry in words_
   std::vector<std::string> decided_;       // the model's reading of each character
   std::vector<char> is_decided_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "dictionary/word_text.h"
 #include "platform/utf8.h"
@@ -20,7 +21,11 @@ constexpr bool is_blank(char32_t c) {
 }  // namespace
 
 const TextSplitter::First& TextSplitter::first(char32_t code_point) {
-  if (first_.empty()) first_.resize(kFirstTable);
+  if (!first_) {
+    // All bits zero is a First of state unknown.
+    first_.reset(static_cast<First*>(std::calloc(kFirstTable, sizeof(First))));
+    if (!first_) throw std::bad_alloc();
+  }
   First& known = first_[code_point];
   if (known.state == First::unknown) {
     const std::optional<WordIndex::Node> node = index_.child(WordIndex::kRoot, code_point);
@@ -32,24 +37,6 @@ const TextSplitter::First& TextSplitter::first(char32_t code_point) {
     }
   }
   return known;
-}
-
-const TextSplitter::First& TextSplitter::second(const First& first, char32_t first_character,
-                                                char32_t code_point) {
-  if (second_.empty()) second_.resize(kSecondSlots);
-  const std::uint64_t key = ((std::uint64_t{first_character} << 21) | code_point) + 1;
-  Second& slot = second_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kSecondBits)];
-  if (slot.key != key) {
-    slot.key = key;
-    slot.step = First{};
-    slot.step.state = First::none;
-    if (const std::optional<WordIndex::Node> node = index_.child(first.node, code_point)) {
-      slot.step.node = *node;
-      slot.step.state = index_.is_word(*node) ? First::word : First::prefix;
-      slot.step.log_probability = index_.log_probability(*node);
-    }
-  }
-  return slot.step;
 }
 
 void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) {
@@ -134,17 +121,6 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
         offer(i, i + 1, known.log_probability, PieceKind::word, node);
       }
       ++j;
-      if (j < count && characters_[j].kind != kInvalid) {
-        const char32_t first_character = characters_[i].code_point;
-        if (!index_.may_begin_word(first_character, characters_[j].code_point)) continue;
-        const First& step = second(known, first_character, characters_[j].code_point);
-        if (step.state == First::none) continue;
-        node = step.node;
-        if (step.state == First::word) {
-          offer(i, j + 1, step.log_probability, PieceKind::word, node);
-        }
-        ++j;
-      }
     }
     for (; j < count && characters_[j].kind != kInvalid; ++j) {
       if (j == i + 1 &&

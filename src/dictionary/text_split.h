@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -59,20 +61,14 @@ class TextSplitter {
   };
   static constexpr char32_t kFirstTable = 0x10000;  // the characters kept, from U+0000 on
   const First& first(char32_t code_point);
-  // The same for the second character after a first one, in a table of fixed size where each
-  // pair has one slot (a pair met again finds itself there unless another took its place):
-  // memory stays bounded, and the common pairs of a text are found in one look.
-  struct Second {
-    std::uint64_t key = 0;  // the pair, plus one; 0 for an empty slot
-    First step;
-  };
-  static constexpr int kSecondBits = 16;
-  static constexpr std::size_t kSecondSlots = std::size_t{1} << kSecondBits;
-  const First& second(const First& first, char32_t first_character, char32_t code_point);
 
+  // Zeroed by calloc, which leaves the pages of characters never met untouched: a text in one
+  // script costs the memory of its own range.
+  struct Free {
+    void operator()(First* table) const { std::free(table); }
+  };
   const WordIndex& index_;
-  std::vector<First> first_;
-  std::vector<Second> second_;
+  std::unique_ptr<First[], Free> first_;
   std::vector<Character> characters_;
   std::vector<Step> best_;
   std::vector<std::size_t> run_end_;
