@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """What the learning database costs, as whole processes in one run.
 
-    learning_speed.py RAVELIN DATA_FOLDER [--runs N] [--saved N]
+    learning_speed.py RAVELIN DATA_FOLDER [--runs N] [--saved N] [--earlier N]
 
 In a database of its own in a temporary folder:
 - a look-up that records its history against the same look-up with --no-history (the goal: at
-  most 1 ms more, median against median);
+  most 1 ms more, median against median), after --earlier look-ups (300) have been recorded, as
+  in a database in use;
 - with N words saved (10,000 by default, the dictionary's most frequent headwords), `--saved`
   and a review that shows its first card and stops (`q`): each under 10 ms.
 - the same with every word due, the longest queue a review reads.
@@ -16,7 +17,6 @@ alternate, so both meet the same machine.
 import argparse
 import os
 import resource
-import shutil
 import sqlite3
 import statistics
 import subprocess
@@ -75,6 +75,8 @@ def main():
     parser.add_argument("data")
     parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--saved", type=int, default=10000)
+    parser.add_argument("--earlier", type=int, default=300,
+                        help="look-ups recorded before the history is timed")
     arguments = parser.parse_args()
     ravelin = os.path.abspath(arguments.ravelin)
     data = os.path.abspath(arguments.data)
@@ -84,6 +86,10 @@ def main():
                        "RAVELIN_DB": os.path.join(folder, "bench.sqlite3")}
         print(f"{'look-up':<16}{'history':>18}{'--no-history':>18}{'added':>18}  goal <= 1 ms")
         print(f"{'':<16}" + f"{'CPU ms':>9}{'wall ms':>9}" * 3)
+        # A database in use, not a new one: the history of earlier look-ups, recorded as
+        # the program records it.
+        for _ in range(arguments.earlier):
+            run_once([ravelin, LOOK_UPS[0][0]], data, environment)
         for query in LOOK_UPS:
             recorded, plain = [], []
             for _ in range(arguments.runs):
@@ -106,11 +112,15 @@ def main():
                                stdout=subprocess.PIPE, check=False).stdout.count(b"\n")
         # The same words, every one due for review since yesterday: the longest queue.
         due_environment = dict(environment, RAVELIN_DB=os.path.join(folder, "due.sqlite3"))
-        shutil.copy(environment["RAVELIN_DB"], due_environment["RAVELIN_DB"])
-        with sqlite3.connect(due_environment["RAVELIN_DB"]) as database:
-            yesterday = int(time.time()) - 24 * 60 * 60
-            database.execute("UPDATE words SET due = ?1, stability = 3.0, difficulty = 5.0, "
-                             "last_review = ?1 - 3 * 86400, reviews = 1", (yesterday,))
+        # Copied through SQLite, which takes what its write-ahead log holds too.
+        source = sqlite3.connect(environment["RAVELIN_DB"])
+        database = sqlite3.connect(due_environment["RAVELIN_DB"])
+        source.backup(database)
+        source.close()
+        yesterday = int(time.time()) - 24 * 60 * 60
+        database.execute("UPDATE words SET due = ?1, stability = 3.0, difficulty = 5.0, "
+                         "last_review = ?1 - 3 * 86400, reviews = 1", (yesterday,))
+        database.commit()
         database.close()
 
         print(f"\nwith {saved} words saved{'':<10}{'CPU ms':>9}{'wall ms':>9}  goal < 10 ms")
