@@ -135,9 +135,9 @@ std::optional<SavedWord> find_word(WordSource& source, std::string_view word, An
 }
 
 std::string saved_line(const SavedWord& word, const learning::LevelName& level_name,
-                       bool on_terminal) {
+                       learning::ToneMarks& marks, bool on_terminal) {
   std::string line = shown(learning::headword(word), on_terminal) + "  " +
-                     shown(learning::marked_readings(word), on_terminal);
+                     shown(learning::marked_readings(word, marks), on_terminal);
   if (const std::string level = level_name(word.simplified); !level.empty()) {
     line += "  HSK " + level;
   }
@@ -145,7 +145,8 @@ std::string saved_line(const SavedWord& word, const learning::LevelName& level_n
   return line;
 }
 
-Json saved_json(const SavedWord& word, const learning::LevelName& level_name) {
+Json saved_json(const SavedWord& word, const learning::LevelName& level_name,
+                learning::ToneMarks& marks) {
   Json object;
   object["simplified"] = word.simplified;
   Json entries = Json::array();
@@ -153,7 +154,7 @@ Json saved_json(const SavedWord& word, const learning::LevelName& level_name) {
     Json one;
     one["traditional"] = entry.traditional;
     one["pinyin"] = entry.pinyin;
-    one["pinyin_marked"] = marked_reading(entry.pinyin);
+    one["pinyin_marked"] = marks.marked(entry.pinyin);
     Json definitions = Json::array();
     for (std::string_view sense : split_definitions(entry.definitions)) {
       definitions.push_back(std::string(sense));
@@ -178,13 +179,14 @@ int list_saved(const CommandLine& command, WordSource& source, AnswerOutput& out
   const auto database = open_database(false, out, status);
   if (status != kExitFound) return status;
   const std::vector<SavedWord> words =
-      database ? learning::saved_words(*database) : std::vector<SavedWord>{};
+      database ? learning::saved_words(*database, command.json) : std::vector<SavedWord>{};
   const learning::LevelName level_name = [&source](std::string_view word) {
     return level_of(source, word);
   };
+  learning::ToneMarks marks;
   for (const SavedWord& word : words) {
-    out.line(command.json ? json_line(saved_json(word, level_name), out.ascii_json())
-                          : saved_line(word, level_name, on_terminal));
+    out.line(command.json ? json_line(saved_json(word, level_name, marks), out.ascii_json())
+                          : saved_line(word, level_name, marks, on_terminal));
   }
   return kExitFound;
 }

@@ -32,7 +32,8 @@ std::string joined_reading(std::string_view pinyin) {
   return marked;
 }
 
-// Readings with tone marks, made once for each reading met: a text repeats its words. A table
+// Readings with tone marks, made once for each reading met, for the readings that the text
+// reading does not hand over marked (those the model changed): a text repeats its words. A table
 // of fixed size, each reading in the slot its hash names, the last one there kept: no search,
 // no division, and memory bounded whatever the text.
 class MarkedReadings {
@@ -54,7 +55,7 @@ class MarkedReadings {
   }
 
  private:
-  static constexpr std::size_t kSlots = std::size_t{1} << 14;
+  static constexpr std::size_t kSlots = std::size_t{1} << 12;
   struct Slot {
     std::string pinyin;
     std::string joined;
@@ -189,7 +190,14 @@ class Reader {
       dictionary_failed_ = true;
       return false;
     }
-    if (index != nullptr && !reading_) reading_.emplace(*index, source_.model());
+    if (index != nullptr && !reading_) {
+      reading_.emplace(*index, source_.model());
+      // The layouts that show readings under or beside the words take them joined.
+      if (options_.layout == ReaderLayout::interlinear ||
+          options_.layout == ReaderLayout::inline_text) {
+        reading_->join_marked_readings();
+      }
+    }
     const std::vector<ReadWord> words =
         index == nullptr ? std::vector<ReadWord>{} : reading_->read(text);
     switch (options_.layout) {
@@ -234,7 +242,8 @@ class Reader {
       if (options_.colored) written += kNoColor;
       written += '(';
       if (options_.colored) written += kReadingColor;
-      written += marked_.joined(word.pinyin);
+      written += word.joined_marked.empty() ? std::string_view(marked_.joined(word.pinyin))
+                                            : word.joined_marked;
       if (options_.colored) written += kNoColor;
       written += ')';
     }
@@ -258,7 +267,10 @@ class Reader {
     for (const ReadWord& word : words) {
       if (word.piece.kind == PieceKind::blank) continue;
       Cell cell{shown_text(text.substr(word.piece.begin, word.piece.end - word.piece.begin)),
-                word.pinyin.empty() ? std::string() : marked_.joined(word.pinyin), 0};
+                word.pinyin.empty()          ? std::string()
+                : word.joined_marked.empty() ? marked_.joined(word.pinyin)
+                                             : std::string(word.joined_marked),
+                0};
       cell.width = std::max(display_width(cell.text), display_width(cell.reading));
       cells.push_back(std::move(cell));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dictionary/pinyin_syllables.h"
 #include "dictionary/word_entry.h"
 #include "platform/utf8.h"
 
@@ -67,7 +68,7 @@ std::vector<std::uint32_t> ReadWord::entries_chosen_first() const {
 TextReading::TextReading(const WordIndex& index, const ReadingModel* model)
     : index_(index), model_(model), splitter_(index) {}
 
-const TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
+TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
   if (word_of_node_.empty()) word_of_node_.assign(index_.node_count(), kUnknown);
   if (piece.node < word_of_node_.size() && word_of_node_[piece.node] != kUnknown) {
     return words_[word_of_node_[piece.node]];
@@ -96,8 +97,25 @@ const TextReading::Known& TextReading::known(const TextPiece& piece, std::string
   return words_.back();
 }
 
+std::string_view TextReading::joined_marked(Known& word) {
+  if (word.joined_marked == nullptr) {
+    std::string joined = marked_reading(word.pinyin);
+    std::erase(joined, ' ');
+    if (marks_used_ + joined.size() > kMarksBlock) {
+      marks_.push_back(std::make_unique<char[]>(std::max(kMarksBlock, joined.size())));
+      marks_used_ = 0;
+    }
+    char* at = marks_.back().get() + marks_used_;
+    std::copy(joined.begin(), joined.end(), at);
+    marks_used_ += joined.size();
+    word.joined_marked = at;
+    word.joined_marked_size = static_cast<std::uint32_t>(joined.size());
+  }
+  return {word.joined_marked, word.joined_marked_size};
+}
+
 void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t piece,
-                            const Known* known_word) {
+                            Known* known_word) {
   const TextPiece& found = pieces_[piece];
   if (known_word == nullptr) {
     // A character the dictionary lacks may still be one the model knows.
@@ -115,6 +133,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
   if (word.entries.empty()) return;
   word.chosen = word.entries.front();
   word.pinyin = known_word->pinyin;
+  if (join_marked_) word.joined_marked = joined_marked(*known_word);
   if (!known_word->by_character || !known_word->has_rules) return;
 
   // The model's reading of each character it knows.
@@ -147,6 +166,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     agreed = agreed && known_word->citations[k] == decided_[k];
   }
   if (agreed) return;
+  word.joined_marked = {};
   // The first entry, in everyday order, that agrees with every reading the model decided.
   for (const std::uint32_t line : word.entries) {
     const std::vector<std::string_view> own = syllables_of(pinyin_of(index_, line));
@@ -177,6 +197,8 @@ std::vector<ReadWord> TextReading::read(std::string_view text) {
   constexpr std::size_t kMostKnown = 100000;
   if (words_.size() > kMostKnown) {
     words_.clear();
+    marks_.clear();
+    marks_used_ = kMarksBlock;
     std::fill(word_of_node_.begin(), word_of_node_.end(), kUnknown);
   }
   splitter_.split(text, pieces_);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,10 @@ struct ReadWord {
   // the chosen entry's, with the model's reading of each character that it decides. Empty for a
   // piece that is no word (unless the model reads a character the dictionary lacks).
   std::string pinyin;
+  // The same with tone marks and its syllables joined, as a reader shows it under the word
+  // ("xǐhuan"), where the reader asked for it (TextReading::join_marked_readings) and the
+  // reading is the word's everyday one; empty otherwise. Valid until the next read.
+  std::string_view joined_marked;
 
   bool has_entry() const { return !entries.empty(); }
   // The entries' lines with the chosen one first, then the others in everyday order.
@@ -43,6 +48,9 @@ class TextReading {
   TextReading(const WordIndex& index, const ReadingModel* model);
 
   std::vector<ReadWord> read(std::string_view text);
+  // Gives each word read from now on its reading with tone marks, joined (ReadWord's
+  // joined_marked), made once for each word met.
+  void join_marked_readings() { join_marked_ = true; }
 
   const WordIndex& index() const { return index_; }
   const ReadingModel* model() const { return model_; }
@@ -57,22 +65,32 @@ class TextReading {
     std::vector<const CharacterRules*> rules;  // the model's rules for each character, or null
     bool by_character = false;                 // the reading goes character by character
     bool has_rules = false;                    // the model knows one of its characters
+    // The reading with tone marks, joined, in marks_: made when first asked for (null until).
+    const char* joined_marked = nullptr;
+    std::uint32_t joined_marked_size = 0;
   };
+  std::string_view joined_marked(Known& word);
 
-  const Known& known(const TextPiece& piece, std::string_view text);
-  void read_word(ReadWord& word, std::string_view text, std::size_t piece, const Known* known_word);
+  Known& known(const TextPiece& piece, std::string_view text);
+  void read_word(ReadWord& word, std::string_view text, std::size_t piece, Known* known_word);
 
   const WordIndex& index_;
   const ReadingModel* model_;
+  bool join_marked_ = false;
   TextSplitter splitter_;
   // The words met so far, and where each node's word is among them (kUnknown where none).
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
   std::deque<Known> words_;  // a deque: what it holds stays where it is while it grows
   std::vector<std::uint32_t> word_of_node_;
+  // The joined marked readings of the words met, in blocks that stay where they are as more
+  // are added (the words hold views of them), emptied with words_.
+  static constexpr std::size_t kMarksBlock = std::size_t{64} * 1024;
+  std::vector<std::unique_ptr<char[]>> marks_;
+  std::size_t marks_used_ = kMarksBlock;  // in the last block
   // The working memory of one text, kept for the next.
   std::vector<TextPiece> pieces_;
   std::vector<std::string_view> classes_;  // each piece's class
-  std::vector<const Known*> known_;        // each word piece's entry in words_
+  std::vector<Known*> known_;              // each word piece's entry in words_
   std::vector<std::string> decided_;       // the model's reading of each character
   std::vector<char> is_decided_;
 };

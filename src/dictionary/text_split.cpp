@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "dictionary/word_text.h"
 #include "platform/utf8.h"
@@ -18,6 +19,25 @@ constexpr bool is_blank(char32_t c) {
 }
 
 }  // namespace
+
+const TextSplitter::First& TextSplitter::first(char32_t code_point) {
+  if (!first_) {
+    // All bits zero is a First of state unknown.
+    first_.reset(static_cast<First*>(std::calloc(kFirstTable, sizeof(First))));
+    if (!first_) throw std::bad_alloc();
+  }
+  First& known = first_[code_point];
+  if (known.state == First::unknown) {
+    const std::optional<WordIndex::Node> node = index_.child(WordIndex::kRoot, code_point);
+    known.state = First::none;
+    if (node) {
+      known.node = *node;
+      known.state = index_.is_word(*node) ? First::word : First::prefix;
+      known.log_probability = index_.log_probability(*node);
+    }
+  }
+  return known;
+}
 
 void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) {
   pieces.clear();
@@ -92,7 +112,17 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
       offer(i, i + 1, unknown, PieceKind::other, WordIndex::kRoot);
     }
     WordIndex::Node node = WordIndex::kRoot;
-    for (std::size_t j = i; j < count && characters_[j].kind != kInvalid; ++j) {
+    std::size_t j = i;
+    if (characters_[i].code_point < kFirstTable) {
+      const First& known = first(characters_[i].code_point);
+      if (known.state == First::none) continue;
+      node = known.node;
+      if (known.state == First::word) {
+        offer(i, i + 1, known.log_probability, PieceKind::word, node);
+      }
+      ++j;
+    }
+    for (; j < count && characters_[j].kind != kInvalid; ++j) {
       if (j == i + 1 &&
           !index_.may_begin_word(characters_[i].code_point, characters_[j].code_point)) {
         break;

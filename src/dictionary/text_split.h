@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +52,23 @@ class TextSplitter {
     PieceKind kind;
     WordIndex::Node node;
   };
+  // What the index says of a character as the first of a word, looked up once: the first step
+  // from every character of a text would otherwise read a node of the index spread far apart.
+  struct First {
+    double log_probability = 0;
+    WordIndex::Node node = WordIndex::kRoot;
+    enum : std::uint8_t { unknown, none, prefix, word } state = unknown;
+  };
+  static constexpr char32_t kFirstTable = 0x10000;  // the characters kept, from U+0000 on
+  const First& first(char32_t code_point);
+
+  // Zeroed by calloc, which leaves the pages of characters never met untouched: a text in one
+  // script costs the memory of its own range.
+  struct Free {
+    void operator()(First* table) const { std::free(table); }
+  };
   const WordIndex& index_;
+  std::unique_ptr<First[], Free> first_;
   std::vector<Character> characters_;
   std::vector<Step> best_;
   std::vector<std::size_t> run_end_;

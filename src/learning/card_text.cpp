@@ -32,6 +32,29 @@ std::string headword(const SavedWord& word) {
   return word.simplified + " (" + joined(traditional, " / ") + ")";
 }
 
+std::string ToneMarks::marked(std::string_view numbered) {
+  std::string text;
+  text.reserve(numbered.size() + numbered.size() / 2);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(numbered.find(' ', start), numbered.size());
+    const std::string_view syllable = numbered.substr(start, end - start);
+    auto known = syllables_.find(syllable);
+    if (known == syllables_.end()) {
+      known = syllables_.emplace(syllable, marked_reading(syllable)).first;
+    }
+    text += known->second;
+    if (end == numbered.size()) return text;
+    text += ' ';
+    start = end + 1;
+  }
+}
+
+std::string marked_readings(const SavedWord& word, ToneMarks& marks) {
+  std::vector<std::string> readings;
+  for (const SavedEntry& entry : word.entries) add_once(readings, marks.marked(entry.pinyin));
+  return joined(readings, " / ");
+}
+
 std::string marked_readings(const SavedWord& word) {
   std::vector<std::string> readings;
   for (const SavedEntry& entry : word.entries) add_once(readings, marked_reading(entry.pinyin));

@@ -52,6 +52,11 @@ CREATE TABLE reviews (
 );
 CREATE INDEX reviews_by_time ON reviews (at);
 )sql",
+    // 1 -> 2: the new cards in the order they were saved, so that a review finds its first new
+    // cards without reading every card.
+    R"sql(
+CREATE INDEX words_new ON words (saved_at) WHERE due IS NULL;
+)sql",
 };
 
 std::string sqlite_message(sqlite3* db) {
@@ -223,11 +228,38 @@ std::string Statement::text(int column) const {
                      static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
+std::string_view Statement::view(int column) const {
+  const auto* bytes = sqlite3_column_text(statement_, column);
+  if (bytes == nullptr) return {};
+  return {reinterpret_cast<const char*>(bytes),
+          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
 bool Statement::is_null(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
+Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
+  sqlite3_wal_hook(db_, &Database::count_log_pages, this);
+}
+
+// Called after each commit with the pages now in the log. It stands in for SQLite's automatic
+// checkpoint (which the hook replaces) for connections that commit many times.
+int Database::count_log_pages(void* self, sqlite3* db, const char* schema, int pages) {
+  static_cast<Database*>(self)->log_pages_ = pages;
+  if (pages >= kLongCheckpointPages) sqlite3_wal_checkpoint(db, schema);
+  return SQLITE_OK;
+}
+
 Database::~Database() {
+  // A process that opens the file first rebuilds the log's index by reading the whole log, and
+  // a log copied by a checkpoint counts as uncopied again then; only a closing connection that
+  // has the file to itself copies it and removes it. So a one-command process leaves the log to
+  // the next one (no disk flush for a look-up) until it has grown, and then copies it: the
+  // flushes come once in many look-ups and the reading at open stays small.
+  if (log_pages_ >= kCheckpointPages) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  }
   sqlite3_close_v2(db_);
 }
 
@@ -307,12 +339,14 @@ OpenResult Database::open(const std::string& path, bool create) {
     }
   }
   Connection connection;
-  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // A connection serves one thread only, so SQLite need not take its lock at every call.
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int code = sqlite3_open_v2(path.c_str(), &connection.db, flags, nullptr);
   if (code != SQLITE_OK && !create) {
     // A file that may only be read still lists its words.
     sqlite3_close_v2(connection.release());
-    code = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
+    code = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY,
+                           nullptr);
   }
   if (code != SQLITE_OK) {
     result.message = "cannot open the database " + path + ": " + sqlite_message(connection.db);
@@ -320,8 +354,8 @@ OpenResult Database::open(const std::string& path, bool create) {
   }
   sqlite3_extended_result_codes(connection.db, 0);
   // The last connection to close would copy the log into the file and sync it: a look-up would
-  // pay a disk flush for its history. The log is copied when it grows instead (SQLite's
-  // automatic checkpoint), and a killed process leaves it to the next one, as always.
+  // pay a disk flush for its history. The log is copied when it has grown instead (see
+  // ~Database), and a killed process leaves it to the next one, as always.
   sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
 
@@ -352,7 +386,12 @@ OpenResult Database::open(const std::string& path, bool create) {
 
   std::unique_ptr<Database> database(new Database(connection.release(), path));
   try {
-    if (header.version < kSchemaVersion || header.application_id != kApplicationId) {
+    // From version 1 on, later versions only add indexes: a file that may only be read is
+    // read as it is.
+    const bool readable_as_is = header.version >= 1 && header.application_id == kApplicationId &&
+                                sqlite3_db_readonly(database->db_, "main") == 1;
+    if ((header.version < kSchemaVersion || header.application_id != kApplicationId) &&
+        !readable_as_is) {
       // A write-ahead log lets readers go on while a writer commits; a process killed midway
       // leaves the last committed state. Its journal mode is kept in the file.
       database->use_write_ahead_log();

@@ -19,11 +19,16 @@ struct sqlite3_stmt;
 namespace ravelin::learning {
 
 // The schema this program writes; a file of a higher version is refused, untouched.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // "RVLN": the mark of a Ravelin database in its header.
 inline constexpr std::int32_t kApplicationId = 0x52564C4E;
 // How long a process waits for another's transaction before it gives up.
 inline constexpr int kBusyTimeoutMs = 10000;
+// The write-ahead log's size, in pages, from which a closing connection copies it into the file.
+inline constexpr int kCheckpointPages = 64;
+// The same for a connection that stays open for many changes (a review, the prompt): SQLite's
+// own automatic checkpoint.
+inline constexpr int kLongCheckpointPages = 1000;
 
 // A failure of the database, with a message that names the file.
 struct DatabaseError : std::runtime_error {
@@ -52,6 +57,8 @@ class Statement {
   std::int64_t integer(int column) const;
   double real(int column) const;
   std::string text(int column) const;
+  // The same without a copy, valid until the next step or reset.
+  std::string_view view(int column) const;
   bool is_null(int column) const;
 
  private:
@@ -101,12 +108,14 @@ class Database {
 
  private:
   void use_write_ahead_log();
-  Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  Database(sqlite3* db, std::string path);
+  static int count_log_pages(void* self, sqlite3* db, const char* schema, int pages);
   void migrate();
   void rollback() noexcept;
 
   sqlite3* db_;
   std::string path_;
+  int log_pages_ = 0;  // in the write-ahead log after this connection's last commit
 };
 
 template <typename Change>

@@ -47,9 +47,8 @@ class Session {
 
   ReviewSummary run() {
     const std::int64_t now = options_.clock();
-    const std::vector<std::string> queue =
-        review_queue(database_, local_day(now), options_.new_per_day);
-    if (queue.empty()) {
+    ReviewQueue queue(database_, local_day(now), options_.new_per_day, now);
+    if (queue.size() == 0) {
       summary_.next_due = next_due(database_);
       write_nothing_due();
       console_.flush();
@@ -60,8 +59,9 @@ class Session {
                             ". Any key shows the answer; q stops.",
                         2);
     try {
-      for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (!review(queue[i], i + 1, queue.size())) break;
+      std::size_t number = 0;
+      while (const std::optional<std::string> card = queue.next()) {
+        if (!review(*card, ++number, queue.size())) break;
       }
     } catch (const EndOfInput&) {
       // Ctrl-D or a pipe run dry: the answers given are kept; the summary still follows.

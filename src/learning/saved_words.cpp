@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace ravelin::learning {
 namespace {
@@ -18,16 +19,23 @@ std::string column(const std::vector<SavedEntry>& entries, std::string SavedEntr
   return text;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> all;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\n', start);
-    all.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return all;
-    start = end + 1;
+// The lines of a column, taken one by one; a column holds at least one, maybe empty, line.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+  bool next(std::string_view& line) {
+    if (!left_) return false;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    left_ = end != std::string_view::npos;
+    rest_.remove_prefix(left_ ? end + 1 : rest_.size());
+    return true;
   }
-}
+
+ private:
+  std::string_view rest_;
+  bool left_ = true;
+};
 
 constexpr std::string_view kColumns =
     "simplified, traditional, pinyin, definitions, saved_at, due, stability, difficulty, "
@@ -35,13 +43,16 @@ constexpr std::string_view kColumns =
 
 SavedWord read_word(const Statement& row) {
   SavedWord word;
-  word.simplified = row.text(0);
-  const std::vector<std::string> traditional = lines(row.text(1));
-  const std::vector<std::string> pinyin = lines(row.text(2));
-  const std::vector<std::string> definitions = lines(row.text(3));
-  for (std::size_t i = 0; i < pinyin.size(); ++i) {
-    word.entries.push_back({i < traditional.size() ? traditional[i] : word.simplified, pinyin[i],
-                            i < definitions.size() ? definitions[i] : ""});
+  word.simplified = row.view(0);
+  Lines traditional(row.view(1));
+  Lines pinyin(row.view(2));
+  Lines definitions(row.view(3));
+  std::string_view line;
+  while (pinyin.next(line)) {
+    SavedEntry& entry = word.entries.emplace_back();
+    entry.pinyin = line;
+    entry.traditional = traditional.next(line) ? line : std::string_view(word.simplified);
+    if (definitions.next(line)) entry.definitions = line;
   }
   word.saved_at = row.integer(4);
   word.schedule.is_new = row.is_null(5);
@@ -108,11 +119,23 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
   return removed;
 }
 
-std::vector<SavedWord> saved_words(Database& database) {
-  Statement select =
-      database.prepare("SELECT " + std::string(kColumns) + " FROM words ORDER BY saved_at, rowid");
+std::vector<SavedWord> saved_words(Database& database, bool details) {
+  // The table's own order is the order of saving, unless a clock was set back meanwhile: read
+  // straight it costs one pass, where the index on saved_at costs a look-up a word.
+  // A listing reads the columns it shows; the others come as constants, which cost SQLite
+  // nothing to decode.
+  const std::string columns =
+      details ? std::string(kColumns)
+              : "simplified, traditional, pinyin, '', saved_at, due, 0.0, 0.0, 0, 0, 0";
+  Statement select = database.prepare("SELECT " + columns + " FROM words ORDER BY rowid");
   std::vector<SavedWord> words;
   while (select.step()) words.push_back(read_word(select));
+  const auto earlier = [](const SavedWord& one, const SavedWord& other) {
+    return one.saved_at < other.saved_at;
+  };
+  if (!std::is_sorted(words.begin(), words.end(), earlier)) {
+    std::stable_sort(words.begin(), words.end(), earlier);
+  }
   return words;
 }
 
@@ -141,27 +164,61 @@ std::string local_date(std::int64_t at) {
   return local_time_text(at, "%Y-%m-%d");
 }
 
-std::vector<std::string> review_queue(Database& database, const Day& today,
-                                      std::size_t new_per_day) {
-  std::vector<std::string> queue;
-  Statement due = database.prepare(
-      "SELECT simplified FROM words WHERE due IS NOT NULL AND due < ?1 ORDER BY due, rowid");
+ReviewQueue::ReviewQueue(Database& database, const Day& today, std::size_t new_per_day,
+                         std::int64_t now)
+    : database_(database),
+      due_before_(today.end),
+      started_(now),
+      last_due_(std::numeric_limits<std::int64_t>::min()),
+      last_row_(std::numeric_limits<std::int64_t>::min()) {
+  Statement due = database.prepare("SELECT count(*) FROM words WHERE due < ?1");
   due.bind(1, today.end);
-  while (due.step()) queue.push_back(due.text(0));
+  due.step();
+  due_count_ = static_cast<std::size_t>(std::max<std::int64_t>(due.integer(0), 0));
 
   Statement begun =
       database.prepare("SELECT count(*) FROM reviews WHERE was_new = 1 AND at >= ?1 AND at < ?2");
   begun.bind(1, today.start).bind(2, today.end);
   begun.step();
   const auto begun_today = static_cast<std::size_t>(std::max<std::int64_t>(begun.integer(0), 0));
-  if (begun_today >= new_per_day) return queue;
+  if (begun_today >= new_per_day) return;
 
+  // Without statistics SQLite takes `due IS NULL` for a rare value of words_by_due and would
+  // read and sort every new card; the index of new cards holds them in order. The file has it:
+  // a review opens the database for writing, which brings the schema up to date.
   Statement fresh = database.prepare(
-      "SELECT simplified FROM words WHERE due IS NULL ORDER BY saved_at, rowid LIMIT ?1");
+      "SELECT simplified FROM words INDEXED BY words_new WHERE due IS NULL "
+      "ORDER BY saved_at, rowid LIMIT ?1");
   fresh.bind(1, static_cast<std::int64_t>(
                     std::min<std::size_t>(new_per_day - begun_today, std::size_t{1} << 40)));
-  while (fresh.step()) queue.push_back(fresh.text(0));
-  return queue;
+  while (fresh.step()) fresh_.push_back(fresh.text(0));
+}
+
+std::optional<std::string> ReviewQueue::next() {
+  while (due_taken_ < due_count_) {
+    ++due_taken_;
+    Statement due = database_.prepare(
+        "SELECT simplified, due, rowid FROM words WHERE due < ?1 AND (due, rowid) > (?2, ?3) "
+        "AND (last_review IS NULL OR last_review < ?4) ORDER BY due, rowid LIMIT 1");
+    due.bind(1, due_before_).bind(2, last_due_).bind(3, last_row_).bind(4, started_);
+    if (!due.step()) {
+      due_taken_ = due_count_;  // answered or taken away meanwhile
+      break;
+    }
+    last_due_ = due.integer(1);
+    last_row_ = due.integer(2);
+    return due.text(0);
+  }
+  if (fresh_taken_ < fresh_.size()) return fresh_[fresh_taken_++];
+  return std::nullopt;
+}
+
+std::vector<std::string> review_queue(Database& database, const Day& today,
+                                      std::size_t new_per_day) {
+  ReviewQueue queue(database, today, new_per_day, std::numeric_limits<std::int64_t>::max());
+  std::vector<std::string> cards;
+  while (std::optional<std::string> card = queue.next()) cards.push_back(std::move(*card));
+  return cards;
 }
 
 Schedule next_schedule(const Schedule& schedule, Rating rating, std::int64_t now) {

@@ -44,8 +44,10 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words);
 // Removes the words (and their past reviews) in one transaction; returns those that were saved.
 std::vector<std::string> unsave_words(Database& database, const std::vector<std::string>& words);
 
-// Every saved word, in the order they were saved.
-std::vector<SavedWord> saved_words(Database& database);
+// Every saved word, in the order they were saved. Without `details`, only what a listing of
+// lines shows: the forms, readings, time of saving and due date (no definitions, memory, last
+// review or counts).
+std::vector<SavedWord> saved_words(Database& database, bool details = true);
 
 // One saved word, by its simplified headword.
 std::optional<SavedWord> saved_word(Database& database, std::string_view simplified);
@@ -62,7 +64,32 @@ std::string local_date(std::int64_t at);
 std::string local_time_text(std::int64_t at, const char* format);
 
 // The cards to review on `today`: every card due before its end, the longest overdue first, then
-// new cards in the order they were saved, as many as `new_per_day` less those begun today.
+// new cards in the order they were saved, as many as `new_per_day` less those begun today. The
+// due cards are counted at the start and read one at a time as the review goes, so that the
+// first card costs the same however many are due; a card answered since the start (in this
+// review or another process) is not met again.
+class ReviewQueue {
+ public:
+  ReviewQueue(Database& database, const Day& today, std::size_t new_per_day, std::int64_t now);
+  // The cards at the start.
+  std::size_t size() const { return due_count_ + fresh_.size(); }
+  // The simplified headword of the next card; nothing after the last.
+  std::optional<std::string> next();
+
+ private:
+  Database& database_;
+  std::int64_t due_before_;
+  std::int64_t started_;
+  std::size_t due_count_ = 0;
+  std::size_t due_taken_ = 0;
+  // Where the due cards read so far end, in their order (due time, then row).
+  std::int64_t last_due_;
+  std::int64_t last_row_;
+  std::vector<std::string> fresh_;  // the new cards, all read at the start (a few a day)
+  std::size_t fresh_taken_ = 0;
+};
+
+// The whole queue of ReviewQueue at once.
 std::vector<std::string> review_queue(Database& database, const Day& today,
                                       std::size_t new_per_day);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "learning/history.h"
+#include "learning/saved_words.h"
 
 namespace ravelin::learning {
 namespace {
@@ -166,6 +167,74 @@ TEST(Database, WritersWaitForEachOther) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].query, "a");
   EXPECT_EQ(items[1].query, "b");
+}
+
+// Each look-up opens the file, adds a line and closes it, as a process of its own does: the
+// log is copied into the file from time to time instead of growing with every look-up, and
+// nothing is lost on the way.
+TEST(Database, LogStaysSmallAcrossOpenings) {
+  Folder folder;
+  const std::string path = folder.file("db");
+  constexpr int kLookUps = 400;
+  for (int i = 0; i < kLookUps; ++i) {
+    OpenResult opened = Database::open(path, true);
+    ASSERT_EQ(opened.status, OpenStatus::opened) << opened.message;
+    add_history(*opened.database, {{i, "look-up", "w" + std::to_string(i), ""}});
+  }
+  std::error_code absent;
+  const std::uintmax_t log = std::filesystem::file_size(path + "-wal", absent);
+  EXPECT_LE(absent ? 0 : log, std::uintmax_t{2} * kCheckpointPages * 4096 + 4096);
+  OpenResult opened = Database::open(path, false);
+  ASSERT_EQ(opened.status, OpenStatus::opened);
+  EXPECT_EQ(recent_history(*opened.database, 1000).size(), std::size_t{kLookUps});
+}
+
+// A file of the first schema is brought to the current one with its words, and a review then
+// finds its new cards through the index made for them.
+TEST(Database, VersionOneFileIsMigrated) {
+  Folder folder;
+  const std::string path = folder.file("db");
+  make_sqlite_file(
+      path,
+      "PRAGMA journal_mode = WAL; PRAGMA application_id = 1381387342; PRAGMA user_version = 1; "
+      "CREATE TABLE history (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, kind TEXT NOT NULL, "
+      "query TEXT NOT NULL, first_entry TEXT NOT NULL DEFAULT ''); "
+      "CREATE TABLE words (simplified TEXT PRIMARY KEY, traditional TEXT NOT NULL, "
+      "pinyin TEXT NOT NULL, definitions TEXT NOT NULL, saved_at INTEGER NOT NULL, due INTEGER, "
+      "stability REAL, difficulty REAL, last_review INTEGER, reviews INTEGER NOT NULL DEFAULT 0, "
+      "lapses INTEGER NOT NULL DEFAULT 0); "
+      "CREATE INDEX words_by_due ON words (due); CREATE INDEX words_by_saved ON words (saved_at); "
+      "CREATE TABLE reviews (id INTEGER PRIMARY KEY, simplified TEXT NOT NULL, at INTEGER NOT "
+      "NULL, rating INTEGER NOT NULL, was_new INTEGER NOT NULL, stability REAL NOT NULL, "
+      "difficulty REAL NOT NULL, interval_days INTEGER NOT NULL); "
+      "CREATE INDEX reviews_by_time ON reviews (at); "
+      "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at) "
+      "VALUES ('好', '好', 'hao3', 'good', 5);");
+  OpenResult opened = Database::open(path, false);
+  ASSERT_EQ(opened.status, OpenStatus::opened) << opened.message;
+  EXPECT_EQ(pragma(*opened.database, "user_version"), kSchemaVersion);
+  EXPECT_EQ(review_queue(*opened.database, {0, 100}, 20), std::vector<std::string>{"好"});
+}
+
+// The order of saving is the time of saving, whatever order the rows have: a clock set back
+// between two saves puts the later save first.
+TEST(SavedWords, ListedByTimeOfSaving) {
+  Folder folder;
+  OpenResult opened = Database::open(folder.file("db"), true);
+  ASSERT_EQ(opened.status, OpenStatus::opened);
+  const auto word = [](std::string simplified, std::int64_t at) {
+    return SavedWord{simplified, {{simplified, "a1", "x"}}, at, {}};
+  };
+  save_words(*opened.database, {word("甲", 300), word("乙", 100), word("丙", 300)});
+  save_words(*opened.database, {word("丁", 200)});
+  std::vector<std::string> order;
+  for (const SavedWord& saved : saved_words(*opened.database)) order.push_back(saved.simplified);
+  EXPECT_EQ(order, (std::vector<std::string>{"乙", "丁", "甲", "丙"}));
+  for (const bool details : {true, false}) {
+    const std::vector<SavedWord> words = saved_words(*opened.database, details);
+    ASSERT_EQ(words.front().entries.size(), 1u);
+    EXPECT_EQ(words.front().entries[0].definitions, details ? "x" : "");
+  }
 }
 
 TEST(History, LastItemsOldestFirst) {

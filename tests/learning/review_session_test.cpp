@@ -113,6 +113,24 @@ TEST_F(LearnerDatabase, DueCardsFirstThenNewOnesUpToTheDailyLimit) {
             (std::vector<std::string>{"旧", "新2", "新3"}));
 }
 
+// The due cards are read as the review goes: one answered since the start (here, as another
+// process would) is passed over, and the rest come in their order.
+TEST_F(LearnerDatabase, QueueReadsDueCardsAsItGoes) {
+  for (const std::string word : {"甲", "乙", "丙"}) {
+    save(word, {{word, "jia3", "first"}}, kNoon - 9 * kDay);
+    ASSERT_TRUE(record_review(*database_, word, Rating::again, kNoon - 9 * kDay));
+  }
+  save("新", {{"新", "xin1", "new"}}, kNoon);
+  ReviewQueue queue(*database_, local_day(kNoon), 5, kNoon);
+  EXPECT_EQ(queue.size(), 4u);
+  EXPECT_EQ(queue.next(), "甲");
+  ASSERT_TRUE(record_review(*database_, "甲", Rating::good, kNoon + 1));
+  ASSERT_TRUE(record_review(*database_, "乙", Rating::good, kNoon + 2));
+  EXPECT_EQ(queue.next(), "丙");
+  EXPECT_EQ(queue.next(), "新");
+  EXPECT_EQ(queue.next(), std::nullopt);
+}
+
 TEST_F(LearnerDatabase, NothingToReview) {
   testing::ScriptedPlatformConsole empty;
   review(empty, kNoon);
