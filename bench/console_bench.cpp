@@ -24,7 +24,7 @@ std::string listing(int count) {
 
 void DrawMainMenu(benchmark::State& state) {
   NullConsole console;
-  const MainLoopState loop_state;
+  const MainMenuState loop_state;
   for (auto _ : state) {
     draw_main_menu(console, loop_state);
     console.flush();

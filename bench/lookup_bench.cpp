@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "dictionary/data_files.h"
 #include "dictionary/pinyin_scan.h"
-#include "lookup/cc_cedict.h"
+#include "lookup/character_lookup.h"
 #include "null_console.h"
 
 extern char** environ;
@@ -89,19 +88,16 @@ void set_bytes(benchmark::State& state, const std::filesystem::path& file) {
 
 // The program's own lookups, through the console, on the shipped files.
 void Lookup(benchmark::State& state, const std::string& query, bool tone, bool all) {
-  choose_data_folders(DataFolders{{kDataFolder.string()}});
+  const DataFolders folders{{kDataFolder.string()}};
   NullConsole console;
+  std::size_t characters = 0;
   for (auto _ : state) {
-    allin = all;
-    if (tone) {
-      cc_cedict_tone(console, query);
-    } else {
-      cc_cedict(console, query);
-    }
-    allin = false;
+    const CharacterListing listing = tone ? look_up_toned(console, folders, query)
+                                          : look_up_toneless(console, folders, query, all);
+    characters = listing.count;
     console.flush();
   }
-  state.counters["characters"] = cnt;
+  state.counters["characters"] = static_cast<double>(characters);
 }
 BENCHMARK_CAPTURE(Lookup, ba, "ba", false, false);
 BENCHMARK_CAPTURE(Lookup, zhong1_tone, "zhong1", true, false);
