@@ -9,7 +9,8 @@ In a database of its own in a temporary folder:
   in a database in use;
 - with N words saved (10,000 by default, the dictionary's most frequent headwords), `--saved`
   and a review that shows its first card and stops (`q`): each under 10 ms.
-- the same with every word due, the longest queue a review reads.
+- the same with every word due: the longest queue a review reads, and a listing that shows a
+  date for every word.
 Prints the medians of CPU time (user + system) and wall time of whole processes, and PASS or
 FAIL on CPU time, which load from other processes changes less; the runs of the two look-ups
 alternate, so both meet the same machine.
@@ -125,7 +126,8 @@ def main():
 
         print(f"\nwith {saved} words saved{'':<10}{'CPU ms':>9}{'wall ms':>9}  goal < 10 ms")
         for name, command, given, place in [
-                ("--saved", ["--saved"], b"", environment),
+                ("--saved (new)", ["--saved"], b"", environment),
+                ("--saved (all due)", ["--saved"], b"", due_environment),
                 ("--review, first card (new)", ["--review"], b"q", environment),
                 ("--review, first card (all due)", ["--review"], b"q", due_environment)]:
             wall, cpu = medians_ms([run_once([ravelin, *command], data, place, given)

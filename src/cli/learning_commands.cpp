@@ -134,15 +134,31 @@ std::optional<SavedWord> find_word(WordSource& source, std::string_view word, An
   return saved;
 }
 
-std::string saved_line(const SavedWord& word, const learning::LevelName& level_name,
-                       learning::ToneMarks& marks, bool on_terminal) {
-  std::string line = shown(learning::headword(word), on_terminal) + "  " +
-                     shown(learning::marked_readings(word, marks), on_terminal);
-  if (const std::string level = level_name(word.simplified); !level.empty()) {
-    line += "  HSK " + level;
+// One line of the listing, into `line`: the headword, its readings, its level, and new or the
+// date it is due.
+void saved_line(std::string& line, const SavedWord& word, WordSource& source,
+                learning::ToneMarks& marks, learning::LocalDates& dates, bool on_terminal) {
+  line.clear();
+  const auto append = [&line, on_terminal](std::string_view text) {
+    if (on_terminal) {
+      line += shown(text, on_terminal);
+    } else {
+      line += text;
+    }
+  };
+  append(learning::headword(word));
+  line += "  ";
+  append(learning::marked_readings(word, marks));
+  if (const int level = source.hsk_level(word.simplified); level > 0) {
+    line += "  HSK ";
+    line += hsk_name(level);
   }
-  line += word.schedule.is_new ? "  new" : "  due " + learning::local_date(word.schedule.due);
-  return line;
+  if (word.schedule.is_new) {
+    line += "  new";
+  } else {
+    line += "  due ";
+    line += dates.date(word.schedule.due);
+  }
 }
 
 Json saved_json(const SavedWord& word, const learning::LevelName& level_name,
@@ -177,17 +193,22 @@ int list_saved(const CommandLine& command, WordSource& source, AnswerOutput& out
                bool on_terminal) {
   int status = kExitFound;
   const auto database = open_database(false, out, status);
-  if (status != kExitFound) return status;
-  const std::vector<SavedWord> words =
-      database ? learning::saved_words(*database, command.json) : std::vector<SavedWord>{};
+  if (status != kExitFound || !database) return status;
   const learning::LevelName level_name = [&source](std::string_view word) {
     return level_of(source, word);
   };
   learning::ToneMarks marks;
-  for (const SavedWord& word : words) {
-    out.line(command.json ? json_line(saved_json(word, level_name, marks), out.ascii_json())
-                          : saved_line(word, level_name, marks, on_terminal));
-  }
+  learning::LocalDates dates;
+  std::string line;
+  // Each word is written as it is read: a list of thousands is never held whole.
+  learning::each_saved_word(*database, command.json, [&](const SavedWord& word) {
+    if (command.json) {
+      out.line(json_line(saved_json(word, level_name, marks), out.ascii_json()));
+    } else {
+      saved_line(line, word, source, marks, dates, on_terminal);
+      out.line(line);
+    }
+  });
   return kExitFound;
 }
 

@@ -24,6 +24,11 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 }  // namespace
 
 std::string headword(const SavedWord& word) {
+  if (word.entries.size() == 1) {
+    const std::string& traditional = word.entries.front().traditional;
+    return traditional == word.simplified ? word.simplified
+                                          : word.simplified + " (" + traditional + ")";
+  }
   std::vector<std::string> traditional;
   for (const SavedEntry& entry : word.entries) {
     if (entry.traditional != word.simplified) add_once(traditional, entry.traditional);
@@ -50,6 +55,7 @@ std::string ToneMarks::marked(std::string_view numbered) {
 }
 
 std::string marked_readings(const SavedWord& word, ToneMarks& marks) {
+  if (word.entries.size() == 1) return marks.marked(word.entries.front().pinyin);
   std::vector<std::string> readings;
   for (const SavedEntry& entry : word.entries) add_once(readings, marks.marked(entry.pinyin));
   return joined(readings, " / ");

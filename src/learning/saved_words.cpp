@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <limits>
 
 namespace ravelin::learning {
@@ -41,28 +42,47 @@ constexpr std::string_view kColumns =
     "simplified, traditional, pinyin, definitions, saved_at, due, stability, difficulty, "
     "last_review, reviews, lapses";
 
-SavedWord read_word(const Statement& row) {
-  SavedWord word;
+// The columns a listing of lines shows: the forms, the readings, the time of saving and the
+// due date, in the places they have in kColumns.
+constexpr std::string_view kListingColumns = "simplified, traditional, pinyin, '', saved_at, due";
+
+// Fills `word` from a row of kColumns, or of kListingColumns without `details`, reusing what it
+// holds: a listing reads thousands of words into one.
+void read_word(const Statement& row, SavedWord& word, bool details = true) {
   word.simplified = row.view(0);
   Lines traditional(row.view(1));
   Lines pinyin(row.view(2));
-  Lines definitions(row.view(3));
+  Lines definitions(details ? row.view(3) : std::string_view());
+  std::size_t count = 0;
   std::string_view line;
   while (pinyin.next(line)) {
-    SavedEntry& entry = word.entries.emplace_back();
+    if (count == word.entries.size()) word.entries.emplace_back();
+    SavedEntry& entry = word.entries[count++];
     entry.pinyin = line;
     entry.traditional = traditional.next(line) ? line : std::string_view(word.simplified);
-    if (definitions.next(line)) entry.definitions = line;
+    if (definitions.next(line)) {
+      entry.definitions = line;
+    } else {
+      entry.definitions.clear();
+    }
   }
+  word.entries.resize(count);
   word.saved_at = row.integer(4);
+  word.schedule = Schedule();
   word.schedule.is_new = row.is_null(5);
+  if (!word.schedule.is_new) word.schedule.due = row.integer(5);
+  if (!details) return;
   if (!word.schedule.is_new) {
-    word.schedule.due = row.integer(5);
     word.schedule.memory = {row.real(6), row.real(7)};
     word.schedule.last_review = row.integer(8);
   }
   word.schedule.reviews = static_cast<int>(row.integer(9));
   word.schedule.lapses = static_cast<int>(row.integer(10));
+}
+
+SavedWord read_word(const Statement& row) {
+  SavedWord word;
+  read_word(row, word);
   return word;
 }
 
@@ -119,23 +139,25 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
   return removed;
 }
 
-std::vector<SavedWord> saved_words(Database& database, bool details) {
-  // The table's own order is the order of saving, unless a clock was set back meanwhile: read
-  // straight it costs one pass, where the index on saved_at costs a look-up a word.
-  // A listing reads the columns it shows; the others come as constants, which cost SQLite
-  // nothing to decode.
-  const std::string columns =
-      details ? std::string(kColumns)
-              : "simplified, traditional, pinyin, '', saved_at, due, 0.0, 0.0, 0, 0, 0";
-  Statement select = database.prepare("SELECT " + columns + " FROM words ORDER BY rowid");
-  std::vector<SavedWord> words;
-  while (select.step()) words.push_back(read_word(select));
-  const auto earlier = [](const SavedWord& one, const SavedWord& other) {
-    return one.saved_at < other.saved_at;
-  };
-  if (!std::is_sorted(words.begin(), words.end(), earlier)) {
-    std::stable_sort(words.begin(), words.end(), earlier);
+void each_saved_word(Database& database, bool details,
+                     const std::function<void(const SavedWord&)>& visit) {
+  // In the order of saving, through the index on saved_at: the table's own order (rowid) is
+  // nearly always the same, so its pages are still read in turn, but a clock set back, or two
+  // processes saving at once, can set the two apart.
+  // A listing reads only the columns it shows.
+  const std::string_view columns = details ? kColumns : kListingColumns;
+  Statement select =
+      database.prepare("SELECT " + std::string(columns) + " FROM words ORDER BY saved_at, rowid");
+  SavedWord word;
+  while (select.step()) {
+    read_word(select, word, details);
+    visit(word);
   }
+}
+
+std::vector<SavedWord> saved_words(Database& database, bool details) {
+  std::vector<SavedWord> words;
+  each_saved_word(database, details, [&words](const SavedWord& word) { words.push_back(word); });
   return words;
 }
 
@@ -149,6 +171,21 @@ std::optional<SavedWord> saved_word(Database& database, std::string_view simplif
 
 Day local_day(std::int64_t at) {
   return {local_midnight(at, 0), local_midnight(at, 1)};
+}
+
+const std::string& LocalDates::date(std::int64_t at) {
+  auto after = days_.upper_bound(at);
+  if (after != days_.begin()) {
+    const auto day = std::prev(after);
+    if (at < day->second.end) return day->second.date;
+  }
+  const Day day = local_day(at);
+  // A day that local_day cannot bound (a time beyond what mktime reaches) is not kept.
+  if (!(day.start <= at && at < day.end)) {
+    unbounded_ = local_date(at);
+    return unbounded_;
+  }
+  return days_.insert_or_assign(day.start, Known{day.end, local_date(at)}).first->second.date;
 }
 
 std::string local_time_text(std::int64_t at, const char* format) {

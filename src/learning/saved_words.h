@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +50,10 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
 // lines shows: the forms, readings, time of saving and due date (no definitions, memory, last
 // review or counts).
 std::vector<SavedWord> saved_words(Database& database, bool details = true);
+// The same, one at a time: `visit` is given each word in turn, in one SavedWord that is reused
+// for the next (copy what must outlive the call).
+void each_saved_word(Database& database, bool details,
+                     const std::function<void(const SavedWord&)>& visit);
 
 // One saved word, by its simplified headword.
 std::optional<SavedWord> saved_word(Database& database, std::string_view simplified);
@@ -60,6 +66,21 @@ struct Day {
 Day local_day(std::int64_t at);
 // "2024-08-09", local time.
 std::string local_date(std::int64_t at);
+// Local dates of many times, each day's worked out once: a listing of thousands of cards meets the
+// same few hundred days.
+class LocalDates {
+ public:
+  // local_date(at).
+  const std::string& date(std::int64_t at);
+
+ private:
+  struct Known {
+    std::int64_t end = 0;
+    std::string date;
+  };
+  std::map<std::int64_t, Known> days_;  // by the day's start
+  std::string unbounded_;               // the date of a time whose day could not be bounded
+};
 // The time `at` in local time, as strftime writes it in `format`.
 std::string local_time_text(std::int64_t at, const char* format);
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -235,6 +236,67 @@ TEST(SavedWords, ListedByTimeOfSaving) {
     ASSERT_EQ(words.front().entries.size(), 1u);
     EXPECT_EQ(words.front().entries[0].definitions, details ? "x" : "");
   }
+}
+
+// A listing hands each word over in one reused SavedWord: a word with fewer entries, or a new
+// word after a reviewed one, must not keep anything of the word before.
+TEST(SavedWords, EachWordComesWhole) {
+  Folder folder;
+  OpenResult opened = Database::open(folder.file("db"), true);
+  ASSERT_EQ(opened.status, OpenStatus::opened);
+  Database& database = *opened.database;
+  save_words(database, {{"还", {{"還", "hai2", "still"}, {"還", "huan2", "to return"}}, 100, {}},
+                        {"好", {{"好", "hao3", "good"}}, 200, {}},
+                        {"行", {{"行", "xing2", "to go"}, {"行", "hang2", "row"}}, 300, {}}});
+  ASSERT_TRUE(record_review(database, "还", Rating::good, 1000).has_value());
+  for (const bool details : {true, false}) {
+    std::vector<SavedWord> visited;
+    each_saved_word(database, details, [&](const SavedWord& word) { visited.push_back(word); });
+    const std::vector<SavedWord> listed = saved_words(database, details);
+    ASSERT_EQ(visited.size(), 3u);
+    ASSERT_EQ(listed.size(), 3u);
+    const SavedWord& good = visited[1];
+    EXPECT_EQ(good.simplified, "好");
+    ASSERT_EQ(good.entries.size(), 1u);
+    EXPECT_EQ(good.entries[0].pinyin, "hao3");
+    EXPECT_EQ(good.entries[0].definitions, details ? "good" : "");
+    EXPECT_TRUE(good.schedule.is_new);
+    EXPECT_EQ(good.schedule.reviews, 0);
+    EXPECT_FALSE(visited[0].schedule.is_new);
+    EXPECT_EQ(visited[0].schedule.reviews, details ? 1 : 0);
+    ASSERT_EQ(visited[2].entries.size(), 2u);
+    EXPECT_EQ(visited[2].entries[1].pinyin, "hang2");
+    for (std::size_t i = 0; i < visited.size(); ++i) {
+      EXPECT_EQ(visited[i].simplified, listed[i].simplified);
+      EXPECT_EQ(visited[i].schedule.due, listed[i].schedule.due);
+    }
+  }
+}
+
+// Dates worked out once per day are the dates local_date gives, across a change of daylight
+// saving time and for times asked out of order.
+TEST(LocalDates, SameAsLocalDate) {
+  const char* before = std::getenv("TZ");
+  const std::string kept = before == nullptr ? "" : before;
+  // New York's rules written out, so that no time zone file is needed: 2024-03-10 02:00 EST
+  // became 03:00 EDT.
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  constexpr std::int64_t kMarch9Noon = 1710003600;  // 2024-03-09 12:00 EST
+  constexpr std::int64_t kHour = 3600;
+  LocalDates dates;
+  for (const std::int64_t at :
+       {kMarch9Noon, kMarch9Noon + 11 * kHour, kMarch9Noon + 12 * kHour, kMarch9Noon - kHour,
+        kMarch9Noon + 35 * kHour, kMarch9Noon + 36 * kHour, kMarch9Noon + 12 * kHour,
+        kMarch9Noon + 400 * (24 * kHour), std::int64_t{0}}) {
+    EXPECT_EQ(dates.date(at), local_date(at)) << at;
+  }
+  if (before == nullptr) {
+    unsetenv("TZ");
+  } else {
+    setenv("TZ", kept.c_str(), 1);
+  }
+  tzset();
 }
 
 TEST(History, LastItemsOldestFirst) {
