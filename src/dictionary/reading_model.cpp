@@ -1,5 +1,6 @@
 #include "dictionary/reading_model.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -45,10 +46,9 @@ std::string_view neighbour(std::string_view text, std::size_t at, bool after) {
     }
   }
   const std::string_view character = text.substr(start, character_length(text, start));
-  const DecodedUtf8 decoded = decode_utf8(character);
-  if (decoded.length != 0 &&
-      (decoded.code_point == ' ' || decoded.code_point == '\t' || decoded.code_point == '\n' ||
-       decoded.code_point == '\r' || decoded.code_point == 0x3000)) {
+  // A blank: space, tab, line ends, or the ideographic space U+3000, compared as bytes.
+  if (character == " " || character == "\t" || character == "\n" || character == "\r" ||
+      character == "\xE3\x80\x80") {
     return " ";
   }
   return character;
@@ -101,8 +101,13 @@ void each_feature(const ReadingContext& context, Visit visit) {
   // already is, and as a rule it would outweigh the context.
   if (context.in_word) visit(FeatureKind::B, context.base);
   if (!context.raw.empty()) {
-    const std::string raw = lower_case(context.raw);
-    if (raw != context.base) visit(FeatureKind::RAW, raw);
+    // Most syllables are lower case already: only the others are copied to lower them.
+    if (std::none_of(context.raw.begin(), context.raw.end(),
+                     [](char byte) { return byte >= 'A' && byte <= 'Z'; })) {
+      if (context.raw != context.base) visit(FeatureKind::RAW, context.raw);
+    } else if (const std::string raw = lower_case(context.raw); raw != context.base) {
+      visit(FeatureKind::RAW, raw);
+    }
   }
 }
 
