@@ -2,6 +2,7 @@
 
 #include "dictionary/pinyin_syllables.h"
 #include "platform/terminal_text.h"
+#include "platform/utf8.h"
 
 namespace ravelin {
 
@@ -97,6 +98,31 @@ std::string more_line(std::size_t more) {
 
 std::string json_line(const Json& value, bool ascii_only) {
   return value.dump(-1, ' ', ascii_only, Json::error_handler_t::replace);
+}
+
+void append_json_string(std::string& out, std::string_view text, bool ascii_only) {
+  // Most strings need no escape: copied as they are. The others (quotes, backslashes, control
+  // characters, bytes that are not UTF-8, and anything beyond ASCII where only ASCII is written)
+  // go through json_line itself, so that both always agree.
+  bool plain = true;
+  for (std::size_t at = 0; at < text.size() && plain;) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      plain = byte >= 0x20 && byte != '"' && byte != '\\' && !(ascii_only && byte == 0x7F);
+      ++at;
+      continue;
+    }
+    const std::size_t length = ascii_only ? 0 : decode_utf8(text.substr(at, 4)).length;
+    plain = length != 0;
+    at += length;
+  }
+  if (!plain) {
+    out += json_line(Json(std::string(text)), ascii_only);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
 }
 
 }  // namespace ravelin

@@ -65,4 +65,8 @@ std::string more_line(std::size_t more);
 // another encoding) become U+FFFD rather than ending the program.
 std::string json_line(const Json& value, bool ascii_only);
 
+// `text` as a JSON string, quoted, added to `out` exactly as json_line writes a string value: for
+// answers written a piece at a time, where a tree of values would cost more than the answer.
+void append_json_string(std::string& out, std::string_view text, bool ascii_only);
+
 }  // namespace ravelin

@@ -38,7 +38,10 @@ std::string joined_reading(std::string_view pinyin) {
 // no division, and memory bounded whatever the text.
 class MarkedReadings {
  public:
-  const std::string& joined(const std::string& pinyin) {
+  // `make` turns a numbered reading into its marked form.
+  explicit MarkedReadings(std::string (*make)(std::string_view pinyin)) : make_(make) {}
+
+  const std::string& of(const std::string& pinyin) {
     if (slots_.empty()) slots_.resize(kSlots);  // here, not at start: an empty input needs none
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char byte : pinyin) {
@@ -48,19 +51,20 @@ class MarkedReadings {
     Slot& slot = slots_[(hash ^ (hash >> 32)) & (kSlots - 1)];
     if (!slot.filled || slot.pinyin != pinyin) {
       slot.pinyin = pinyin;
-      slot.joined = joined_reading(pinyin);
+      slot.marked = make_(pinyin);
       slot.filled = true;
     }
-    return slot.joined;
+    return slot.marked;
   }
 
  private:
   static constexpr std::size_t kSlots = std::size_t{1} << 12;
   struct Slot {
     std::string pinyin;
-    std::string joined;
+    std::string marked;
     bool filled = false;
   };
+  std::string (*make_)(std::string_view pinyin);
   std::vector<Slot> slots_;
 };
 
@@ -242,7 +246,7 @@ class Reader {
       if (options_.colored) written += kNoColor;
       written += '(';
       if (options_.colored) written += kReadingColor;
-      written += word.joined_marked.empty() ? std::string_view(marked_.joined(word.pinyin))
+      written += word.joined_marked.empty() ? std::string_view(joined_marks_.of(word.pinyin))
                                             : word.joined_marked;
       if (options_.colored) written += kNoColor;
       written += ')';
@@ -268,7 +272,7 @@ class Reader {
       if (word.piece.kind == PieceKind::blank) continue;
       Cell cell{shown_text(text.substr(word.piece.begin, word.piece.end - word.piece.begin)),
                 word.pinyin.empty()          ? std::string()
-                : word.joined_marked.empty() ? marked_.joined(word.pinyin)
+                : word.joined_marked.empty() ? joined_marks_.of(word.pinyin)
                                              : std::string(word.joined_marked),
                 0};
       cell.width = std::max(display_width(cell.text), display_width(cell.reading));
@@ -310,30 +314,45 @@ class Reader {
     }
   }
 
+  // {"line":N,"words":[{"text":...,"pinyin":...,"pinyin_marked":...,"definition":...,"hsk":...},
+  // ...]}, written as json_line would write the object, a piece at a time: a tree of values made
+  // for every word cost five times the reading of the text.
   void write_json(const WordIndex* index, const std::vector<ReadWord>& words,
                   std::string_view text) {
-    Json object;
-    object["line"] = line_number_;
-    Json pieces = Json::array();
-    for (const ReadWord& word : words) {
-      Json piece;
-      piece["text"] = std::string(text.substr(word.piece.begin, word.piece.end - word.piece.begin));
+    const bool ascii = out_.ascii_json();
+    std::string& written = line_;
+    written.clear();
+    written += "{\"line\":";
+    written += std::to_string(line_number_);
+    written += ",\"words\":[";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const ReadWord& word = words[i];
+      written += i == 0 ? "{\"text\":" : ",{\"text\":";
+      append_json_string(written, text.substr(word.piece.begin, word.piece.end - word.piece.begin),
+                         ascii);
+      if (word.pinyin.empty()) {
+        written += ",\"pinyin\":null,\"pinyin_marked\":null";
+      } else {
+        written += ",\"pinyin\":";
+        append_json_string(written, word.pinyin, ascii);
+        written += ",\"pinyin_marked\":";
+        append_json_string(written, spaced_marks_.of(word.pinyin), ascii);
+      }
       std::optional<EntryView> entry;
       if (word.has_entry()) entry = parse_entry(index->line_at(word.chosen));
-      if (word.pinyin.empty()) {
-        piece["pinyin"] = nullptr;
-        piece["pinyin_marked"] = nullptr;
+      written += ",\"definition\":";
+      if (entry) {
+        append_json_string(written, joined_definitions(entry->definitions), ascii);
       } else {
-        piece["pinyin"] = word.pinyin;
-        piece["pinyin_marked"] = marked_reading(word.pinyin);
+        written += "null";
       }
-      piece["definition"] = entry ? Json(joined_definitions(entry->definitions)) : Json(nullptr);
       const int level = entry ? source_.hsk_level(entry->simplified) : 0;
-      piece["hsk"] = level > 0 ? Json(level) : Json(nullptr);
-      pieces.push_back(std::move(piece));
+      written += ",\"hsk\":";
+      written += level > 0 ? std::to_string(level) : "null";
+      written += '}';
     }
-    object["words"] = std::move(pieces);
-    out_.line(json_line(object, out_.ascii_json()));
+    written += "]}";
+    out_.line(written);
   }
 
   void count_words(const std::vector<ReadWord>& words, std::string_view text) {
@@ -396,8 +415,9 @@ class Reader {
   const ReaderOptions& options_;
   WordSource& source_;
   AnswerOutput& out_;
-  MarkedReadings marked_;
-  std::string line_;                    // the line being written, kept for its memory
+  MarkedReadings joined_marks_{joined_reading};  // "xǐhuan", under or beside a word
+  MarkedReadings spaced_marks_{marked_reading};  // "xǐ huan", in JSON
+  std::string line_;                             // the line being written, kept for its memory
   std::optional<TextReading> reading_;  // kept from line to line: it remembers the words it met
   std::size_t line_number_ = 1;
   bool dictionary_failed_ = false;

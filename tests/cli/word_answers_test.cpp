@@ -212,5 +212,33 @@ TEST(EntryFormat, WritesTheTraditionalFormOnlyWhereItDiffers) {
   EXPECT_EQ(more_line(35), "... 35 more (--limit 0 shows all)");
 }
 
+// A string written a piece at a time reads exactly as in a JSON value written whole: the plain
+// ones copied, the ones that need escapes or replacements as json_line gives them.
+TEST(JsonString, SameAsInAWholeValue) {
+  const std::vector<std::string> texts = {"",
+                                          "ni3 hao3",
+                                          "学习",
+                                          "a \"quoted\" word",
+                                          "back\\slash",
+                                          "tab\there",
+                                          "\x01\x1f",
+                                          "del \x7f",
+                                          "not utf-8 \xff",
+                                          "cut \xe4\xb8",
+                                          "surrogate \xed\xa0\x80",
+                                          "overlong \xc0\xaf",
+                                          "emoji \xf0\x9f\x98\x80",
+                                          "xǐ huan",
+                                          "“引号”"};
+  for (const bool ascii : {false, true}) {
+    for (const std::string& text : texts) {
+      std::string written = "[";
+      append_json_string(written, text, ascii);
+      written += ']';
+      EXPECT_EQ(written, json_line(Json::array({text}), ascii)) << text << (ascii ? " ascii" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ravelin
