@@ -144,6 +144,9 @@ void each_saved_word(Database& database, bool details,
   // In the order of saving, through the index on saved_at: the table's own order (rowid) is
   // nearly always the same, so its pages are still read in turn, but a clock set back, or two
   // processes saving at once, can set the two apart.
+  // A listing reads the whole table: through a read-only mapping of the file, SQLite neither
+  // copies each page into its cache nor makes a call to read it. SQLite writes as before.
+  database.execute("PRAGMA mmap_size = 268435456");
   // A listing reads only the columns it shows.
   const std::string_view columns = details ? kColumns : kListingColumns;
   Statement select =
