@@ -44,7 +44,7 @@ DecodedUtf8 decode_utf8(std::string_view text) {
   return {code_point, lead.length};
 }
 
-std::size_t character_length(std::string_view text, std::size_t at) {
+std::size_t any_character_length(std::string_view text, std::size_t at) {
   return std::max<std::size_t>(decode_utf8(text.substr(at)).length, 1);
 }
 

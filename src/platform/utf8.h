@@ -25,8 +25,23 @@ struct DecodedUtf8 {
 DecodedUtf8 decode_utf8(std::string_view text);
 
 // The length in bytes of the character at `at`: 1 for a byte that does not start a well-formed
-// sequence, so that bad bytes are stepped over one at a time.
-std::size_t character_length(std::string_view text, std::size_t at);
+// sequence, so that bad bytes are stepped over one at a time. any_character_length works it out
+// with the full decoder; character_length takes the common cases inline first.
+std::size_t any_character_length(std::string_view text, std::size_t at);
+inline std::size_t character_length(std::string_view text, std::size_t at) {
+  if (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return 1;
+    // A three-byte sequence with a lead that allows no overlong form and no surrogate: nearly
+    // every character of a Chinese text, told here without the full decoder.
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && text.size() - at >= 3 &&
+        (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80) {
+      return 3;
+    }
+  }
+  return any_character_length(text, at);
+}
 
 // Writes the UTF-8 bytes of `code_point`, a Unicode scalar value, at `out` (room for four) and
 // returns the end of what it wrote.

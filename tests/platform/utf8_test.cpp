@@ -90,5 +90,34 @@ TEST(AppendUtf8, WritesTheReplacementForWhatIsNoScalarValue) {
   }
 }
 
+// The inline lengths agree with the full decoder's, at the edges of the three-byte forms it
+// takes by itself.
+TEST(CharacterLength, SameAsTheFullDecoder) {
+  struct Case {
+    std::string text;
+    std::size_t at;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"a", 0, 1},
+      {"\xE4\xB8\xAD", 0, 3},      // 中
+      {"x\xEF\xBF\xBF", 1, 3},     // U+FFFF
+      {"\xED\x9F\xBF", 0, 3},      // U+D7FF, the last before the surrogates
+      {"\xED\xA0\x80", 0, 1},      // a surrogate
+      {"\xE0\xA0\x80", 0, 3},      // U+0800, the first of three bytes
+      {"\xE0\x80\x80", 0, 1},      // overlong
+      {"\xE4\xB8", 0, 1},          // cut short
+      {"\xE4\x41\x41", 0, 1},      // no continuation
+      {"\xF0\x9F\x98\x80", 0, 4},  // four bytes
+      {"\x80", 0, 1},              // a continuation alone
+      {"ab", 2, 1},                // at the end
+  };
+  for (const Case& one : cases) {
+    EXPECT_EQ(character_length(one.text, one.at), one.length) << one.text;
+    EXPECT_EQ(character_length(one.text, one.at), any_character_length(one.text, one.at))
+        << one.text;
+  }
+}
+
 }  // namespace
 }  // namespace ravelin
