@@ -141,13 +141,12 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
 
 void each_saved_word(Database& database, bool details,
                      const std::function<void(const SavedWord&)>& visit) {
-  // In the order of saving, through the index on saved_at: the table's own order (rowid) is
-  // nearly always the same, so its pages are still read in turn, but a clock set back, or two
-  // processes saving at once, can set the two apart.
   // A listing reads the whole table: through a read-only mapping of the file, SQLite neither
   // copies each page into its cache nor makes a call to read it. SQLite writes as before.
   database.execute("PRAGMA mmap_size = 268435456");
-  // A listing reads only the columns it shows.
+  // In the order of saving, through the index on saved_at: the table's own order (rowid) is
+  // nearly always the same, so its pages are still read in turn, but a clock set back, or two
+  // processes saving at once, can set the two apart. A listing reads only the columns it shows.
   const std::string_view columns = details ? kColumns : kListingColumns;
   Statement select =
       database.prepare("SELECT " + std::string(columns) + " FROM words ORDER BY saved_at, rowid");
