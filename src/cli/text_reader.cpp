@@ -32,10 +32,11 @@ std::string joined_reading(std::string_view pinyin) {
   return marked;
 }
 
-// Readings with tone marks, made once for each reading met, for the readings that the text
-// reading does not hand over marked (those the model changed): a text repeats its words. A table
-// of fixed size, each reading in the slot its hash names, the last one there kept: no search,
-// no division, and memory bounded whatever the text.
+// Readings with tone marks, made once for each reading met: a text repeats its words. For the
+// joined readings that the text reading does not hand over (those the model changed), and for
+// the readings with their blanks that JSON shows. A table of fixed size, each reading in the
+// slot its hash names, the last one there kept: no search, no division, and memory bounded
+// whatever the text.
 class MarkedReadings {
  public:
   // `make` turns a numbered reading into its marked form.
