@@ -130,11 +130,20 @@ std::vector<WordMatches> WordDictionary::find_containing_each(
       found[hit->second].add(entry);
     }
   };
-  std::string error = each_entry([&](const EntryView& entry) {
+  const auto visit = [&](const EntryView& entry) {
     added.clear();
     add_for_each_character(entry, entry.simplified);
     add_for_each_character(entry, entry.traditional);
-  });
+  };
+  // With one character, an entry it adds to holds the character's bytes: only the lines that do
+  // are split into fields, as for the other queries. Several are found in one pass over all.
+  std::string error;
+  if (characters.size() == 1) {
+    const ByteSearch search(characters.front(), false);
+    error = file_.each_block([&](std::string_view block) { each_hit_entry(block, search, visit); });
+  } else {
+    error = each_entry(visit);
+  }
   std::vector<WordMatches> matches;
   matches.reserve(found.size());
   for (MatchCollector& collector : found) matches.push_back(collector.take(error));

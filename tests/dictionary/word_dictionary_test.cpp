@@ -234,5 +234,22 @@ TEST(ChineseQuery, ListsTheWordsThatContainIt) {
             (std::vector<std::string>{"图书馆 tu2 shu1 guan3", "图书馆学 tu2 shu1 guan3 xue2"}));
 }
 
+// One character is searched for by its bytes, several in one pass over every entry: either
+// way each character gets the words that contain it, as find_with_containing lists them.
+TEST(ChineseQuery, EachCharacterGetsTheWordsThatContainIt) {
+  const WordDictionary dictionary(fixture_path());
+  const std::vector<WordMatches> together = dictionary.find_containing_each({"好", "中", "書"}, 0);
+  ASSERT_EQ(together.size(), 3U);
+  for (std::size_t i = 0; i < together.size(); ++i) {
+    const std::string_view character = std::vector<std::string_view>{"好", "中", "書"}[i];
+    const std::vector<WordMatches> alone = dictionary.find_containing_each({character}, 0);
+    ASSERT_EQ(alone.size(), 1U);
+    const std::vector<std::string> expected =
+        listed(dictionary.find_with_containing(character, 0).containing.entries);
+    EXPECT_EQ(listed(alone[0].entries), expected) << character;
+    EXPECT_EQ(listed(together[i].entries), expected) << character;
+  }
+}
+
 }  // namespace
 }  // namespace ravelin
