@@ -59,14 +59,19 @@ bench-configure:
 	@$(ENSURE) program test
 	$(call configure,$(BENCH_DIR),-DCMAKE_BUILD_TYPE=Release -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=ON)
 
+# Every benchmark runs, whatever the one before it found; a goal that was missed anywhere makes
+# the whole target fail at the end.
 bench: bench-configure
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	$(BENCH_DIR)/bench/ravelin_bench
-	$(BENCH_DIR)/bench/ravelin_lookup_bench
-	$(PYTHON) bench/word_queries.py $(BENCH_DIR)/ravelin data
-	$(PYTHON) bench/prompt_latency.py $(BENCH_DIR)/ravelin data
-	$(PYTHON) bench/learning_speed.py $(BENCH_DIR)/ravelin data
-	$(PYTHON) bench/read_throughput.py $(BENCH_DIR)/ravelin data
+	@missed=0; \
+	for bench in "$(BENCH_DIR)/bench/ravelin_bench" "$(BENCH_DIR)/bench/ravelin_lookup_bench" \
+	    "$(PYTHON) bench/word_queries.py $(BENCH_DIR)/ravelin data" \
+	    "$(PYTHON) bench/prompt_latency.py $(BENCH_DIR)/ravelin data" \
+	    "$(PYTHON) bench/learning_speed.py $(BENCH_DIR)/ravelin data" \
+	    "$(PYTHON) bench/read_throughput.py $(BENCH_DIR)/ravelin data"; do \
+	  echo "$$bench"; $$bench || { missed=1; echo "(missed a goal or failed: $$bench)"; }; \
+	done; \
+	exit $$missed
 
 # Installs the program, its data files and its manual page under PREFIX (DESTDIR stages it).
 # A build of its own: the program looks for its data in PREFIX's share/ravelin, so the prefix is
