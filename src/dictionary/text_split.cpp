@@ -39,6 +39,27 @@ const TextSplitter::First& TextSplitter::first(char32_t code_point) {
   return known;
 }
 
+const TextSplitter::IndexStep& TextSplitter::index_step(WordIndex::Node node, char32_t code_point) {
+  if (!index_steps_) {
+    index_steps_.reset(
+        static_cast<IndexStep*>(std::calloc(std::size_t{1} << kStepTableBits, sizeof(IndexStep))));
+    if (!index_steps_) throw std::bad_alloc();
+  }
+  const std::uint64_t key = step_key(node, code_point);
+  IndexStep& slot = index_steps_[step_slot(key)];
+  if ((slot.key & kStepFilled) != 0 && (slot.key & kStepWhat) == key) return slot;
+  slot = IndexStep{key | kStepFilled, WordIndex::kRoot, 0};
+  if (const std::optional<WordIndex::Node> child = index_.child(node, code_point)) {
+    slot.child = *child;
+    if (index_.is_word(*child)) {
+      slot.key |= kStepIsWord;
+      slot.log_probability = static_cast<float>(index_.log_probability(*child));
+    }
+    if (index_.has_children(*child)) slot.key |= kStepGoesOn;
+  }
+  return slot;
+}
+
 void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) {
   pieces.clear();
   characters_.clear();
@@ -127,11 +148,13 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
           !index_.may_begin_word(characters_[i].code_point, characters_[j].code_point)) {
         break;
       }
-      const std::optional<WordIndex::Node> next = index_.child(node, characters_[j].code_point);
-      if (!next) break;
-      node = *next;
-      if (index_.is_word(node))
-        offer(i, j + 1, index_.log_probability(node), PieceKind::word, node);
+      const IndexStep& next = index_step(node, characters_[j].code_point);
+      if (next.child == WordIndex::kRoot) break;
+      node = next.child;
+      if ((next.key & kStepIsWord) != 0) {
+        offer(i, j + 1, next.log_probability, PieceKind::word, node);
+      }
+      if ((next.key & kStepGoesOn) == 0) break;
     }
   }
   for (std::size_t end = count; end > 0; end = best_[end].from) {

@@ -76,6 +76,8 @@ class WordIndex {
     return {lines_ + record.first_entry, record.entry_count};
   }
   bool is_word(Node node) const { return !entry_lines(node).empty(); }
+  // Whether some headword goes on from `node`.
+  bool has_children(Node node) const { return node < node_count_ && nodes_[node].edge_count != 0; }
   // The log of the probability of the headword of `node`: (its frequency + 1) / the sum of all.
   double log_probability(Node node) const {
     if (node >= node_count_) return unknown_log_probability();
