@@ -203,8 +203,12 @@ class Reader {
         reading_->join_marked_readings();
       }
     }
-    const std::vector<ReadWord> words =
-        index == nullptr ? std::vector<ReadWord>{} : reading_->read(text);
+    std::vector<ReadWord>& words = words_;
+    if (index == nullptr) {
+      words.clear();
+    } else {
+      reading_->read(text, words);
+    }
     switch (options_.layout) {
       case ReaderLayout::interlinear:
         write_interlinear(index, words, text);
@@ -420,6 +424,7 @@ class Reader {
   MarkedReadings spaced_marks_{marked_reading};  // "xǐ huan", in JSON
   std::string line_;                             // the line being written, kept for its memory
   std::optional<TextReading> reading_;  // kept from line to line: it remembers the words it met
+  std::vector<ReadWord> words_;         // the words of the line, their memory kept for the next
   std::size_t line_number_ = 1;
   bool dictionary_failed_ = false;
   std::unordered_map<std::string, VocabularyWord> vocabulary_;  // by word, a tab and reading

@@ -214,28 +214,81 @@ std::vector<std::string> reading_features(const ReadingContext& context) {
   return features;
 }
 
+namespace {
+
+// The rule for one feature, or null where it has none.
+const CharacterRules::Rule* rule_for(const CharacterRules& rules, FeatureKind kind,
+                                     std::string_view value) {
+  const CharacterRules::Rules& of_kind = rules.rules[static_cast<std::size_t>(kind)];
+  if (of_kind.empty() || !rules.may_have(static_cast<std::size_t>(kind), TextHash{}(value))) {
+    return nullptr;
+  }
+  const auto found = of_kind.find(value);
+  return found == of_kind.end() ? nullptr : &found->second;
+}
+
+// `best` becomes `rule` where that outweighs it: the first of equal weight stays.
+void keep_stronger(const CharacterRules::Rule*& best, const CharacterRules::Rule* rule) {
+  if (rule != nullptr && (best == nullptr || rule->weight > best->weight)) best = rule;
+}
+
+// The reading once the strongest rule that holds is known.
+std::string reading_by(const CharacterRules& rules, const CharacterRules::Rule* best, bool in_word,
+                       const std::string& base) {
+  if (in_word && !base.empty() && (best == nullptr || weight_of(kWordAgree, 1) >= best->weight)) {
+    return base;
+  }
+  if (best != nullptr) return best->reading;
+  if (!rules.fallback.empty()) return rules.fallback;
+  return base;
+}
+
+}  // namespace
+
 std::string decide_reading(const CharacterRules& rules, const ReadingContext& context) {
   if (!rules.unanimous.empty() && (!context.in_word || context.base == rules.unanimous)) {
     return rules.unanimous;
   }
   const CharacterRules::Rule* best = nullptr;
   each_feature(context, [&](FeatureKind kind, std::string_view value) {
-    const CharacterRules::Rules& of_kind = rules.rules[static_cast<std::size_t>(kind)];
-    if (of_kind.empty() || !rules.may_have(static_cast<std::size_t>(kind), TextHash{}(value))) {
+    keep_stronger(best, rule_for(rules, kind, value));
+  });
+  return reading_by(rules, best, context.in_word, context.base);
+}
+
+InWordDecision prepare_in_word(const CharacterRules& rules, std::string_view word,
+                               std::size_t character, std::string_view base, std::string_view raw) {
+  InWordDecision decision;
+  decision.open_before = character == 0;
+  decision.open_after = character + character_length(word, character) >= word.size();
+  // The word seen alone: every feature but the open one is what it is in any text.
+  const std::vector<TextPiece> pieces{{0, word.size(), PieceKind::word, WordIndex::kRoot}};
+  const ReadingContext alone{nullptr,           nullptr,          word, &pieces, 0, character,
+                             std::string(base), std::string(raw), true};
+  bool open_passed = false;
+  each_feature(alone, [&](FeatureKind kind, std::string_view value) {
+    if ((kind == FeatureKind::L1 && decision.open_before) ||
+        (kind == FeatureKind::R1 && decision.open_after)) {
+      open_passed = true;
       return;
     }
-    const auto found = of_kind.find(value);
-    if (found != of_kind.end() && (best == nullptr || found->second.weight > best->weight)) {
-      best = &found->second;
-    }
+    keep_stronger(open_passed ? decision.after : decision.before, rule_for(rules, kind, value));
   });
-  if (context.in_word && !context.base.empty() &&
-      (best == nullptr || weight_of(kWordAgree, 1) >= best->weight)) {
-    return context.base;
+  return decision;
+}
+
+std::string decide_in_word(const CharacterRules& rules, const InWordDecision& decision,
+                           std::string_view text, std::size_t character, const std::string& base) {
+  if (!rules.unanimous.empty() && base == rules.unanimous) return rules.unanimous;
+  const CharacterRules::Rule* best = decision.before;
+  if (decision.open_before) {
+    keep_stronger(best, rule_for(rules, FeatureKind::L1, neighbour(text, character, false)));
   }
-  if (best != nullptr) return best->reading;
-  if (!rules.fallback.empty()) return rules.fallback;
-  return context.base;
+  if (decision.open_after) {
+    keep_stronger(best, rule_for(rules, FeatureKind::R1, neighbour(text, character, true)));
+  }
+  keep_stronger(best, decision.after);
+  return reading_by(rules, best, true, base);
 }
 
 std::unique_ptr<ReadingModel> ReadingModel::of_text(std::string text) {

@@ -113,6 +113,28 @@ std::vector<std::string> reading_features(const ReadingContext& context);
 // the dictionary's reading unless a rule outweighs it; alone, the character's fallback.
 std::string decide_reading(const CharacterRules& rules, const ReadingContext& context);
 
+// The part of a decision inside a word that the word itself settles, made once for each of its
+// characters: of the features there, only the character beside the word's edge (L1 for its
+// first character, R1 for its last) changes from one place of the word to the next.
+struct InWordDecision {
+  // The strongest rules among the settled features weighed before the open one and after it
+  // (all of them after, where no feature is open); the first of equal weight, as decide_reading.
+  const CharacterRules::Rule* before = nullptr;
+  const CharacterRules::Rule* after = nullptr;
+  bool open_before = false;  // the character before is open: the word's first character
+  bool open_after = false;   // the character after is open: its last
+};
+
+// The settled part of the decision for the character at byte `character` of `word`, a word of
+// two or more characters, which the dictionary reads `raw` (`base` in the citation convention).
+InWordDecision prepare_in_word(const CharacterRules& rules, std::string_view word,
+                               std::size_t character, std::string_view base, std::string_view raw);
+
+// What decide_reading gives the character at byte `character` of `text`, the one `decision`
+// was made for, in the same word; `base` is its dictionary reading in the citation convention.
+std::string decide_in_word(const CharacterRules& rules, const InWordDecision& decision,
+                           std::string_view text, std::size_t character, const std::string& base);
+
 class ReadingModel {
  public:
   // The model in `text`, the file's format (see data/README.md).

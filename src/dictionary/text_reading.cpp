@@ -74,20 +74,26 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
     return words_[word_of_node_[piece.node]];
   }
   Known word;
-  const auto lines = index_.entry_lines(piece.node);
-  word.pinyin = lines.empty() ? std::string() : std::string(pinyin_of(index_, lines.front()));
+  const std::span<const std::uint32_t> entries = index_.entry_lines(piece.node);
+  word.entry_lines = entries.data();
+  word.entry_count = static_cast<std::uint32_t>(entries.size());
+  if (!entries.empty()) {
+    word.first_entry = entries.front();
+    const std::string_view pinyin = pinyin_of(index_, word.first_entry);
+    word.pinyin_text = pinyin.data();
+    word.pinyin_size = static_cast<std::uint32_t>(pinyin.size());
+  }
   const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
-  const std::vector<std::string_view> syllables = syllables_of(word.pinyin);
+  const std::vector<std::string_view> syllables = syllables_of(word.pinyin());
   word.word_class = word_class_of(index_, piece);
   word.by_character = !syllables.empty() && syllables.size() == characters.size();
   if (word.by_character) {
     for (std::size_t k = 0; k < characters.size(); ++k) {
-      word.syllables.emplace_back(syllables[k]);
-      const CharacterRules* rules =
-          model_ == nullptr ? nullptr : model_->character(characters[k].code_point);
-      word.rules.push_back(rules);
-      word.citations.push_back(citation_reading(syllables[k], rules));
-      word.has_rules = word.has_rules || rules != nullptr;
+      KnownCharacter& character = word.characters.emplace_back();
+      character.syllable = syllables[k];
+      character.rules = model_ == nullptr ? nullptr : model_->character(characters[k].code_point);
+      character.citation = citation_reading(syllables[k], character.rules);
+      word.has_rules = word.has_rules || character.rules != nullptr;
     }
   }
   if (piece.node < word_of_node_.size()) {
@@ -98,8 +104,8 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
 }
 
 std::string_view TextReading::joined_marked(Known& word) {
-  if (word.joined_marked == nullptr) {
-    std::string joined = marked_reading(word.pinyin);
+  if (word.joined_marked_text == nullptr) {
+    std::string joined = marked_reading(word.pinyin());
     std::erase(joined, ' ');
     if (marks_used_ + joined.size() > kMarksBlock) {
       marks_.push_back(std::make_unique<char[]>(std::max(kMarksBlock, joined.size())));
@@ -108,10 +114,10 @@ std::string_view TextReading::joined_marked(Known& word) {
     char* at = marks_.back().get() + marks_used_;
     std::copy(joined.begin(), joined.end(), at);
     marks_used_ += joined.size();
-    word.joined_marked = at;
+    word.joined_marked_text = at;
     word.joined_marked_size = static_cast<std::uint32_t>(joined.size());
   }
-  return {word.joined_marked, word.joined_marked_size};
+  return {word.joined_marked_text, word.joined_marked_size};
 }
 
 void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t piece,
@@ -129,15 +135,15 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     word.pinyin = decide_reading(*rules, context);
     return;
   }
-  word.entries = index_.entry_lines(found.node);
+  word.entries = known_word->entries();
   if (word.entries.empty()) return;
-  word.chosen = word.entries.front();
-  word.pinyin = known_word->pinyin;
+  word.chosen = known_word->first_entry;
+  word.pinyin = known_word->pinyin();
   if (join_marked_) word.joined_marked = joined_marked(*known_word);
   if (!known_word->by_character || !known_word->has_rules) return;
 
   // The model's reading of each character it knows.
-  const std::size_t count = known_word->syllables.size();
+  const std::size_t count = known_word->characters.size();
   decided_.resize(count);
   is_decided_.assign(count, 0);
   bool agreed = true;
@@ -145,12 +151,23 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t character = at;
     at += character_length(text, at);
-    const CharacterRules* rules = known_word->rules[k];
+    KnownCharacter& known_character = known_word->characters[k];
+    const CharacterRules* rules = known_character.rules;
     if (rules == nullptr) continue;
     is_decided_[k] = 1;
-    if (!rules->unanimous.empty() && (count == 1 || known_word->citations[k] == rules->unanimous)) {
+    if (!rules->unanimous.empty() && (count == 1 || known_character.citation == rules->unanimous)) {
       // Read so wherever it stands: no need to look at the context.
       decided_[k] = rules->unanimous;
+    } else if (count > 1) {
+      // In a word, only the character beside its edge is new from one occurrence to the next.
+      if (!known_character.prepared) {
+        known_character.decision = prepare_in_word(
+            *rules, text.substr(found.begin, found.end - found.begin), character - found.begin,
+            known_character.citation, known_character.syllable);
+        known_character.prepared = true;
+      }
+      decided_[k] = decide_in_word(*rules, known_character.decision, text, character,
+                                   known_character.citation);
     } else {
       const ReadingContext context{&index_,
                                    &classes_,
@@ -158,12 +175,12 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
                                    &pieces_,
                                    piece,
                                    character,
-                                   known_word->citations[k],
-                                   known_word->syllables[k],
-                                   count > 1};
+                                   known_character.citation,
+                                   known_character.syllable,
+                                   false};
       decided_[k] = decide_reading(*rules, context);
     }
-    agreed = agreed && known_word->citations[k] == decided_[k];
+    agreed = agreed && known_character.citation == decided_[k];
   }
   if (agreed) return;
   word.joined_marked = {};
@@ -173,7 +190,8 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     if (own.size() != count) continue;
     bool agrees = true;
     for (std::size_t k = 0; k < count && agrees; ++k) {
-      agrees = is_decided_[k] == 0 || citation_reading(own[k], known_word->rules[k]) == decided_[k];
+      agrees = is_decided_[k] == 0 ||
+               citation_reading(own[k], known_word->characters[k].rules) == decided_[k];
     }
     if (agrees) {
       word.chosen = line;
@@ -186,13 +204,19 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
     if (k > 0) word.pinyin += ' ';
     // The entry's own syllable (with its neutral tone) where it says what the model says.
     const std::string_view own = k < syllables.size() ? syllables[k] : std::string_view();
-    const bool overruled =
-        is_decided_[k] != 0 && citation_reading(own, known_word->rules[k]) != decided_[k];
+    const bool overruled = is_decided_[k] != 0 &&
+                           citation_reading(own, known_word->characters[k].rules) != decided_[k];
     word.pinyin += overruled ? decided_[k] : std::string(own);
   }
 }
 
 std::vector<ReadWord> TextReading::read(std::string_view text) {
+  std::vector<ReadWord> words;
+  read(text, words);
+  return words;
+}
+
+void TextReading::read(std::string_view text, std::vector<ReadWord>& words) {
   // A text of many distinct words would otherwise hold on to every one: memory stays bounded.
   constexpr std::size_t kMostKnown = 100000;
   if (words_.size() > kMostKnown) {
@@ -205,17 +229,53 @@ std::vector<ReadWord> TextReading::read(std::string_view text) {
   // The classes of the words, which the model reads for the words beside a character.
   classes_.assign(pieces_.size(), "x");
   known_.assign(pieces_.size(), nullptr);
+  if (word_of_node_.empty()) word_of_node_.assign(index_.node_count(), kUnknown);
+  // Where each word's entry in words_ is, asked for a few words ahead: the table is far larger
+  // than a cache, and the wait for one word then overlaps the work on the words before it.
+  // The word's own entry is asked for when its place is known, a few words later.
+  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kNear = 4;
+  const auto ask_ahead = [this](std::size_t piece) {
+    if (piece < pieces_.size() && pieces_[piece].node < word_of_node_.size()) {
+      __builtin_prefetch(&word_of_node_[pieces_[piece].node]);
+    }
+  };
+  const auto ask_near = [this](std::size_t piece) {
+    if (piece < pieces_.size() && pieces_[piece].node < word_of_node_.size()) {
+      const std::uint32_t place = word_of_node_[pieces_[piece].node];
+      if (place != kUnknown) {
+        const char* known = reinterpret_cast<const char*>(&words_[place]);
+        __builtin_prefetch(known);
+        __builtin_prefetch(known + 64);
+      }
+    }
+  };
+  for (std::size_t piece = 0; piece < kAhead; ++piece) ask_ahead(piece);
   for (std::size_t piece = 0; piece < pieces_.size(); ++piece) {
+    ask_ahead(piece + kAhead);
+    ask_near(piece + kNear);
     if (pieces_[piece].kind != PieceKind::word) continue;
     known_[piece] = &known(pieces_[piece], text);
     classes_[piece] = known_[piece]->word_class;
   }
-  std::vector<ReadWord> words(pieces_.size());
+  words.resize(pieces_.size());
+  // The model's knowledge of a word's characters lies apart from the word: asked for ahead too.
+  const auto ask_characters = [this](std::size_t piece) {
+    if (piece < known_.size() && known_[piece] != nullptr && known_[piece]->has_rules) {
+      __builtin_prefetch(known_[piece]->characters.data());
+    }
+  };
+  for (std::size_t piece = 0; piece < kNear; ++piece) ask_characters(piece);
   for (std::size_t piece = 0; piece < pieces_.size(); ++piece) {
-    words[piece].piece = pieces_[piece];
-    if (is_chinese_piece(pieces_[piece].kind)) read_word(words[piece], text, piece, known_[piece]);
+    ask_characters(piece + kNear);
+    ReadWord& word = words[piece];
+    word.piece = pieces_[piece];
+    word.entries = {};
+    word.chosen = 0;
+    word.pinyin.clear();
+    word.joined_marked = {};
+    if (is_chinese_piece(pieces_[piece].kind)) read_word(word, text, piece, known_[piece]);
   }
-  return words;
 }
 
 std::vector<ReadWord> read_text(const WordIndex& index, const ReadingModel* model,

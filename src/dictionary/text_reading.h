@@ -48,6 +48,8 @@ class TextReading {
   TextReading(const WordIndex& index, const ReadingModel* model);
 
   std::vector<ReadWord> read(std::string_view text);
+  // The same into `words`, whose memory is kept from one text to the next.
+  void read(std::string_view text, std::vector<ReadWord>& words);
   // Gives each word read from now on its reading with tone marks, joined (ReadWord's
   // joined_marked), made once for each word met.
   void join_marked_readings() { join_marked_ = true; }
@@ -56,18 +58,33 @@ class TextReading {
   const ReadingModel* model() const { return model_; }
 
  private:
-  // What the reader keeps of a word once it has met it.
-  struct Known {
-    std::string pinyin;                        // the everyday entry's reading
+  // What the reader keeps of each character of a word read character by character.
+  struct KnownCharacter {
+    std::string syllable;                   // as the entry writes it
+    std::string citation;                   // in the model's convention
+    const CharacterRules* rules = nullptr;  // the model's rules for it, or null
+    // What the word itself settles of the model's decision, made when first needed.
+    InWordDecision decision;
+    bool prepared = false;
+  };
+  // What the reader keeps of a word once it has met it. What every occurrence reads fits the
+  // first cache line: a long text meets its words in no order, and each meeting waits for the
+  // memory it reads. The texts are views of the index's memory or of marks_.
+  struct alignas(64) Known {
     std::string_view word_class;               // its part of speech, in the word file
-    std::vector<std::string> syllables;        // one per character (when by_character)
-    std::vector<std::string> citations;        // each syllable in the model's convention
-    std::vector<const CharacterRules*> rules;  // the model's rules for each character, or null
-    bool by_character = false;                 // the reading goes character by character
-    bool has_rules = false;                    // the model knows one of its characters
-    // The reading with tone marks, joined, in marks_: made when first asked for (null until).
-    const char* joined_marked = nullptr;
+    const char* pinyin_text = nullptr;         // the everyday entry's reading
+    const char* joined_marked_text = nullptr;  // with tone marks, joined: null until asked for
+    const std::uint32_t* entry_lines = nullptr;
+    std::uint32_t pinyin_size = 0;
     std::uint32_t joined_marked_size = 0;
+    std::uint32_t entry_count = 0;
+    std::uint32_t first_entry = 0;           // the everyday one
+    bool by_character = false;               // the reading goes character by character
+    bool has_rules = false;                  // the model knows one of its characters
+    std::vector<KnownCharacter> characters;  // one per character (when by_character)
+
+    std::string_view pinyin() const { return {pinyin_text, pinyin_size}; }
+    std::span<const std::uint32_t> entries() const { return {entry_lines, entry_count}; }
   };
   std::string_view joined_marked(Known& word);
 

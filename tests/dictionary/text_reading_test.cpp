@@ -190,6 +190,67 @@ TEST(ReadingInContext, CitationReadings) {
   EXPECT_EQ(model->character(U'好'), nullptr);
 }
 
+// A word's decision made ahead, then finished with the character beside its edge, reads as the
+// whole decision does: rules of every kind that holds in a word, outweighing one another, tied,
+// and weaker than the word's own reading.
+TEST(ReadingInContext, ADecisionMadeAheadForAWordReadsAsTheWholeOne) {
+  const std::unique_ptr<ReadingModel> model = ReadingModel::of_text(
+      "长\tchang2\tchang2 zhang3\n"
+      "\tL1\t校\tzhang3\t300\t0\n"
+      "\tL1\t很\tchang2\t900\t0\n"
+      "\tR1\t大\tzhang3\t900\t0\n"
+      "\tR1\t$\tzhang3\t90\t0\n"
+      "\tR1\t江\tchang2\t300\t0\n"
+      "\tW\t长大\tzhang3\t300\t0\n"
+      "\tW\t长江\tchang2\t300\t0\n"
+      "\tB\tzhang3\tchang2\t2\t0\n"
+      "\tRAW\tZhang3\tchang2\t5000\t0\n");
+  const CharacterRules* rules = model->character(U'长');
+  ASSERT_NE(rules, nullptr);
+  struct Case {
+    std::string_view text;
+    std::size_t word_begin, word_end, character;  // bytes
+    std::string_view raw;
+  };
+  const Case cases[] = {
+      {"很长大", 3, 9, 3, "zhang3"},    // first character: the one before it is open
+      {"长大了", 0, 6, 0, "zhang3"},    // at the start of the text
+      {"校长", 0, 6, 3, "zhang3"},      // last character, at the end of the text
+      {"校长江河", 0, 6, 3, "chang2"},  // last character, the one after it open
+      {"一长江", 3, 9, 3, "chang2"},
+      {"一长江", 3, 9, 3, "Zhang3"},  // an entry's own spelling as a feature
+      {"长长长", 0, 9, 3, "chang2"},  // a middle character: nothing open
+      {"长长长", 0, 9, 3, "zhang3"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TextPiece> pieces{{0, c.word_begin, PieceKind::unknown, WordIndex::kRoot},
+                                        {c.word_begin, c.word_end, PieceKind::word, 1},
+                                        {c.word_end, c.text.size(), PieceKind::unknown, 0}};
+    const std::string base = citation_reading(c.raw, rules);
+    const ReadingContext context{
+        nullptr, nullptr, c.text, &pieces, 1, c.character, base, std::string(c.raw), true};
+    const std::string_view word = c.text.substr(c.word_begin, c.word_end - c.word_begin);
+    const InWordDecision decision =
+        prepare_in_word(*rules, word, c.character - c.word_begin, base, c.raw);
+    EXPECT_EQ(decide_in_word(*rules, decision, c.text, c.character, base),
+              decide_reading(*rules, context))
+        << c.text << " " << c.raw;
+  }
+}
+
+// What a reader keeps of a word is the word's own: the next place it stands is read afresh.
+TEST(ReadingInContext, AWordMetAgainIsReadInItsNewPlace) {
+  const Fixture fixture;
+  const std::unique_ptr<ReadingModel> model =
+      ReadingModel::of_text("长\tchang2\tchang2 zhang3\n\tR1\t们\tzhang3\t900\t0\n");
+  TextReading reading(*fixture.index, model.get());
+  for (const std::string_view text : {"校长们", "校长", "校长们"}) {
+    const std::vector<ReadWord> words = reading.read(text);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0].pinyin, text.size() > 6 ? "xiao4 zhang3" : "xiao4 chang2") << text;
+  }
+}
+
 TEST(ReadingInContext, AModelFileOfAnyShapeIsReadSafely) {
   for (const char* text : {"", "\t\t\t\n", "还\n\tR1\n", "还\thai2\n\tR1\t钱\thuan2\tx\ty\n",
                            "\xE4\n\tR1\t\t\t\t\n", "# only a comment"}) {
