@@ -79,8 +79,10 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
   word.entry_count = static_cast<std::uint32_t>(entries.size());
   if (!entries.empty()) {
     word.first_entry = entries.front();
+    // A copy beside the other words' readings, which a text reads again and again, not in the
+    // word file, where each word's is far from the next.
     const std::string_view pinyin = pinyin_of(index_, word.first_entry);
-    word.pinyin_text = pinyin.data();
+    word.pinyin_text = kept(pinyin);
     word.pinyin_size = static_cast<std::uint32_t>(pinyin.size());
   }
   const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
@@ -103,18 +105,22 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
   return words_.back();
 }
 
+const char* TextReading::kept(std::string_view text) {
+  if (marks_used_ + text.size() > kMarksBlock) {
+    marks_.push_back(std::make_unique<char[]>(std::max(kMarksBlock, text.size())));
+    marks_used_ = 0;
+  }
+  char* at = marks_.back().get() + marks_used_;
+  std::copy(text.begin(), text.end(), at);
+  marks_used_ += text.size();
+  return at;
+}
+
 std::string_view TextReading::joined_marked(Known& word) {
   if (word.joined_marked_text == nullptr) {
     std::string joined = marked_reading(word.pinyin());
     std::erase(joined, ' ');
-    if (marks_used_ + joined.size() > kMarksBlock) {
-      marks_.push_back(std::make_unique<char[]>(std::max(kMarksBlock, joined.size())));
-      marks_used_ = 0;
-    }
-    char* at = marks_.back().get() + marks_used_;
-    std::copy(joined.begin(), joined.end(), at);
-    marks_used_ += joined.size();
-    word.joined_marked_text = at;
+    word.joined_marked_text = kept(joined);
     word.joined_marked_size = static_cast<std::uint32_t>(joined.size());
   }
   return {word.joined_marked_text, word.joined_marked_size};

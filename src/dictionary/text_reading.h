@@ -69,7 +69,7 @@ class TextReading {
   };
   // What the reader keeps of a word once it has met it. What every occurrence reads fits the
   // first cache line: a long text meets its words in no order, and each meeting waits for the
-  // memory it reads. The texts are views of the index's memory or of marks_.
+  // memory it reads. Its texts are kept in marks_.
   struct alignas(64) Known {
     std::string_view word_class;               // its part of speech, in the word file
     const char* pinyin_text = nullptr;         // the everyday entry's reading
@@ -87,6 +87,8 @@ class TextReading {
     std::span<const std::uint32_t> entries() const { return {entry_lines, entry_count}; }
   };
   std::string_view joined_marked(Known& word);
+  // A copy of `text` in marks_.
+  const char* kept(std::string_view text);
 
   Known& known(const TextPiece& piece, std::string_view text);
   void read_word(ReadWord& word, std::string_view text, std::size_t piece, Known* known_word);
@@ -99,8 +101,9 @@ class TextReading {
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
   std::deque<Known> words_;  // a deque: what it holds stays where it is while it grows
   std::vector<std::uint32_t> word_of_node_;
-  // The joined marked readings of the words met, in blocks that stay where they are as more
-  // are added (the words hold views of them), emptied with words_.
+  // The readings of the words met, as the word file writes them and joined with tone marks, in
+  // blocks that stay where they are as more are added (the words hold views of them), emptied
+  // with words_.
   static constexpr std::size_t kMarksBlock = std::size_t{64} * 1024;
   std::vector<std::unique_ptr<char[]>> marks_;
   std::size_t marks_used_ = kMarksBlock;  // in the last block

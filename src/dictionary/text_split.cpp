@@ -116,7 +116,20 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
     run_end_[i] =
         i + 1 < count && characters_[i + 1].kind == characters_[i].kind ? run_end_[i + 1] : i + 1;
   }
+  // The first step from a character a few places on is asked for ahead: the wait for its slot
+  // then overlaps the work on the characters before it.
+  constexpr std::size_t kAhead = 4;
+  const auto ask_ahead = [this, count](std::size_t at) {
+    if (at + 1 >= count || characters_[at].code_point >= kFirstTable || !index_steps_) return;
+    const First& ahead = first(characters_[at].code_point);
+    if (ahead.state != First::none &&
+        index_.may_begin_word(characters_[at].code_point, characters_[at + 1].code_point)) {
+      __builtin_prefetch(
+          &index_steps_[step_slot(step_key(ahead.node, characters_[at + 1].code_point))]);
+    }
+  };
   for (std::size_t i = 0; i < count; ++i) {
+    ask_ahead(i + kAhead);
     const int kind = characters_[i].kind;
     if (kind == kInvalid) {
       offer(i, run_end_[i], 0, PieceKind::invalid, WordIndex::kRoot);
