@@ -40,24 +40,32 @@ const TextSplitter::First& TextSplitter::first(char32_t code_point) {
 }
 
 const TextSplitter::IndexStep& TextSplitter::index_step(WordIndex::Node node, char32_t code_point) {
-  if (!index_steps_) {
-    index_steps_.reset(
-        static_cast<IndexStep*>(std::calloc(std::size_t{1} << kStepTableBits, sizeof(IndexStep))));
-    if (!index_steps_) throw std::bad_alloc();
+  if (index_steps_ == nullptr) {
+    const std::size_t sets = std::size_t{1} << kStepSetBits;
+    index_step_memory_.reset(std::calloc(sets + 1, sizeof(IndexStepSet)));
+    if (!index_step_memory_) throw std::bad_alloc();
+    void* aligned = index_step_memory_.get();
+    std::size_t space = (sets + 1) * sizeof(IndexStepSet);
+    index_steps_ = static_cast<IndexStepSet*>(
+        std::align(alignof(IndexStepSet), sets * sizeof(IndexStepSet), aligned, space));
   }
   const std::uint64_t key = step_key(node, code_point);
-  IndexStep& slot = index_steps_[step_slot(key)];
-  if ((slot.key & kStepFilled) != 0 && (slot.key & kStepWhat) == key) return slot;
-  slot = IndexStep{key | kStepFilled, WordIndex::kRoot, 0};
-  if (const std::optional<WordIndex::Node> child = index_.child(node, code_point)) {
-    slot.child = *child;
-    if (index_.is_word(*child)) {
-      slot.key |= kStepIsWord;
-      slot.log_probability = static_cast<float>(index_.log_probability(*child));
-    }
-    if (index_.has_children(*child)) slot.key |= kStepGoesOn;
+  IndexStep* ways = index_steps_[step_set(key)].ways;
+  for (std::size_t way = 0; way < kStepWays; ++way) {
+    if ((ways[way].key & kStepFilled) != 0 && (ways[way].key & kStepWhat) == key) return ways[way];
   }
-  return slot;
+  std::move_backward(ways, ways + kStepWays - 1, ways + kStepWays);
+  IndexStep& step = ways[0];
+  step = IndexStep{key | kStepFilled, WordIndex::kRoot, 0};
+  if (const std::optional<WordIndex::Node> child = index_.child(node, code_point)) {
+    step.child = *child;
+    if (index_.is_word(*child)) {
+      step.key |= kStepIsWord;
+      step.log_probability = static_cast<float>(index_.log_probability(*child));
+    }
+    if (index_.has_children(*child)) step.key |= kStepGoesOn;
+  }
+  return step;
 }
 
 void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) {
@@ -120,12 +128,14 @@ void TextSplitter::split(std::string_view text, std::vector<TextPiece>& pieces) 
   // then overlaps the work on the characters before it.
   constexpr std::size_t kAhead = 4;
   const auto ask_ahead = [this, count](std::size_t at) {
-    if (at + 1 >= count || characters_[at].code_point >= kFirstTable || !index_steps_) return;
+    if (at + 1 >= count || characters_[at].code_point >= kFirstTable || index_steps_ == nullptr) {
+      return;
+    }
     const First& ahead = first(characters_[at].code_point);
     if (ahead.state != First::none &&
         index_.may_begin_word(characters_[at].code_point, characters_[at + 1].code_point)) {
       __builtin_prefetch(
-          &index_steps_[step_slot(step_key(ahead.node, characters_[at + 1].code_point))]);
+          &index_steps_[step_set(step_key(ahead.node, characters_[at + 1].code_point))]);
     }
   };
   for (std::size_t i = 0; i < count; ++i) {

@@ -64,24 +64,28 @@ class TextSplitter {
 
   // Where the index goes from a node with one more character, kept for the steps a text takes:
   // a text takes the same steps again and again, and the index answers each with reads far
-  // apart in memory (the node's children, then the child's own node). A table of slots by the
-  // step's hash, a step replacing the one before it in its slot.
+  // apart in memory (the node's children, then the child's own node). A table of sets of four
+  // by the step's hash, each set one cache line; a new step pushes out its set's oldest.
   struct IndexStep {
     // The node and the character (step_key), with the flags below; 0 in a slot never filled.
     std::uint64_t key = 0;
     WordIndex::Node child = WordIndex::kRoot;  // kRoot where no headword goes on so
     float log_probability = 0;                 // the child's, where it is a word
   };
+  static constexpr std::size_t kStepWays = 4;
+  struct alignas(64) IndexStepSet {
+    IndexStep ways[kStepWays];
+  };
   static constexpr std::uint64_t kStepFilled = std::uint64_t{1} << 63;
   static constexpr std::uint64_t kStepIsWord = std::uint64_t{1} << 62;
   static constexpr std::uint64_t kStepGoesOn = std::uint64_t{1} << 61;  // the child has children
   static constexpr std::uint64_t kStepWhat = (std::uint64_t{1} << 53) - 1;
-  static constexpr int kStepTableBits = 18;
+  static constexpr int kStepSetBits = 16;  // 65,536 sets of four: 4 MB
   static constexpr std::uint64_t step_key(WordIndex::Node node, char32_t code_point) {
     return (std::uint64_t{node} << 21) | code_point;
   }
-  static constexpr std::size_t step_slot(std::uint64_t key) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kStepTableBits));
+  static constexpr std::size_t step_set(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kStepSetBits));
   }
   const IndexStep& index_step(WordIndex::Node node, char32_t code_point);
 
@@ -92,7 +96,8 @@ class TextSplitter {
   };
   const WordIndex& index_;
   std::unique_ptr<First[], Free> first_;
-  std::unique_ptr<IndexStep[], Free> index_steps_;
+  std::unique_ptr<void, Free> index_step_memory_;  // as calloc gave it
+  IndexStepSet* index_steps_ = nullptr;            // in it, on a cache line's boundary
   std::vector<Character> characters_;
   std::vector<Step> best_;
   std::vector<std::size_t> run_end_;
