@@ -20,7 +20,7 @@ constexpr bool is_blank(char32_t c) {
 
 }  // namespace
 
-const TextSplitter::First& TextSplitter::first(char32_t code_point) {
+const TextSplitter::First& TextSplitter::look_up_first(char32_t code_point) {
   if (!first_) {
     // All bits zero is a First of state unknown.
     first_.reset(static_cast<First*>(std::calloc(kFirstTable, sizeof(First))));

@@ -60,7 +60,12 @@ class TextSplitter {
     enum : std::uint8_t { unknown, none, prefix, word } state = unknown;
   };
   static constexpr char32_t kFirstTable = 0x10000;  // the characters kept, from U+0000 on
-  const First& first(char32_t code_point);
+  // The character's First, looked up in the index the first time it is asked for.
+  const First& first(char32_t code_point) {
+    if (first_ && first_[code_point].state != First::unknown) return first_[code_point];
+    return look_up_first(code_point);
+  }
+  const First& look_up_first(char32_t code_point);
 
   // Where the index goes from a node with one more character, kept for the steps a text takes:
   // a text takes the same steps again and again, and the index answers each with reads far
