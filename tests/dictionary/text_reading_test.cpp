@@ -101,6 +101,30 @@ TEST(Splitting, PiecesPutTogetherAreTheText) {
   }
 }
 
+// A splitter keeps the steps it took through the index for the texts after: one that has split
+// many texts splits each as a new one does.
+TEST(Splitting, ASplitterThatRemembersSplitsAsANewOne) {
+  std::mt19937 random(7);
+  const std::vector<std::string> parts = {"我",   "喜欢",   "学习", "中文", "研究",
+                                          "生命", "研究生", "起源", "AA制", "卡拉OK",
+                                          "中国", "。",     " ",    "爱"};
+  TextSplitter splitter(fixture_index());
+  std::vector<TextPiece> pieces;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 10);
+    for (int part = 0; part < count; ++part) text += parts[random() % parts.size()];
+    splitter.split(text, pieces);
+    const std::vector<TextPiece> fresh = split_text(fixture_index(), text);
+    ASSERT_EQ(pieces.size(), fresh.size()) << text;
+    for (std::size_t at = 0; at < pieces.size(); ++at) {
+      EXPECT_EQ(pieces[at].end, fresh[at].end) << text;
+      EXPECT_EQ(pieces[at].node, fresh[at].node) << text;
+      EXPECT_EQ(pieces[at].kind, fresh[at].kind) << text;
+    }
+  }
+}
+
 // A small dictionary and model of their own, for readings in context.
 constexpr std::string_view kWords =
     "#! frequency_sum=100000\n"
