@@ -34,24 +34,28 @@ class HskLevels {
 
   // The level of a simplified word or character: 1 to 6, 7 for "7-9"; 0 when it has none.
   int level(std::string_view simplified) const;
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return size_; }
 
  private:
-  struct Entry {
-    std::string_view text;  // in the mapping
-    std::uint8_t level;
+  // A text of the file: where it starts in the mapping, its length, a few bits of its hash that
+  // spare most comparisons of the text itself, and its level; level 0 marks an empty slot.
+  struct Slot {
+    std::uint32_t offset = 0;
+    std::uint16_t length = 0;
+    std::uint16_t tag_and_level = 0;
   };
 
   // The slot that holds `text`, or the empty one where it would go.
-  std::size_t slot_of(std::string_view text) const;
-  void add(std::string_view text, std::uint8_t level);
+  std::size_t slot_of(std::string_view text, std::uint64_t hash) const;
+  void add(std::size_t offset, std::string_view text, int level);
 
   MappedFile file_;
-  // A flat hash table, open addressing: built in one pass with two allocations, so that a
-  // one-shot answer hardly pays for it, and the reader, which asks for every word of a text,
-  // finds a word in a probe or two. A slot holds an index into entries_ plus one; 0 is empty.
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;
+  // A flat hash table, open addressing, at most three quarters full: one allocation of eight
+  // bytes a slot, so that a one-shot answer hardly pays for it, and the reader, which asks for
+  // every word of a text, finds a word in a probe or two, touching the file only for the slot
+  // whose tag and length match.
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace ravelin
