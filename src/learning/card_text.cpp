@@ -21,44 +21,132 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
   return text;
 }
 
+constexpr std::size_t kLongestKnown = 7;
+constexpr std::size_t kFirstSlots = 256;
+
+// Fibonacci hashing: the multiplication spreads the key's bytes over the top bits.
+std::size_t slot_of(std::uint64_t key, std::size_t mask) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32U) & mask;
+}
+
 }  // namespace
 
 std::string headword(const SavedWord& word) {
-  if (word.entries.size() == 1) {
-    const std::string& traditional = word.entries.front().traditional;
-    return traditional == word.simplified ? word.simplified
-                                          : word.simplified + " (" + traditional + ")";
+  std::string text;
+  append_headword(text, word);
+  return text;
+}
+
+void append_headword(std::string& text, const SavedWord& word) {
+  text += word.simplified;
+  // Where the forms in brackets start, once there are any; as joined() does, a separator
+  // comes only after some text.
+  std::size_t forms = std::string::npos;
+  for (auto entry = word.entries.begin(); entry != word.entries.end(); ++entry) {
+    const std::string& traditional = entry->traditional;
+    const auto same = [&traditional](const SavedEntry& other) {
+      return other.traditional == traditional;
+    };
+    if (traditional == word.simplified || std::any_of(word.entries.begin(), entry, same)) {
+      continue;
+    }
+    if (forms == std::string::npos) {
+      text += " (";
+      forms = text.size();
+    } else if (text.size() != forms) {
+      text += " / ";
+    }
+    text += traditional;
   }
-  std::vector<std::string> traditional;
-  for (const SavedEntry& entry : word.entries) {
-    if (entry.traditional != word.simplified) add_once(traditional, entry.traditional);
-  }
-  if (traditional.empty()) return word.simplified;
-  return word.simplified + " (" + joined(traditional, " / ") + ")";
+  if (forms != std::string::npos) text += ')';
 }
 
 std::string ToneMarks::marked(std::string_view numbered) {
   std::string text;
-  text.reserve(numbered.size() + numbered.size() / 2);
+  append(text, numbered);
+  return text;
+}
+
+void ToneMarks::append(std::string& text, std::string_view numbered) {
   for (std::size_t start = 0;;) {
-    const std::size_t end = std::min(numbered.find(' ', start), numbered.size());
-    const std::string_view syllable = numbered.substr(start, end - start);
-    auto known = syllables_.find(syllable);
-    if (known == syllables_.end()) {
-      known = syllables_.emplace(syllable, marked_reading(syllable)).first;
+    // The syllable's bytes are gathered as its end is sought.
+    std::size_t end = start;
+    std::uint64_t bytes = 0;
+    for (; end < numbered.size() && numbered[end] != ' '; ++end) {
+      bytes = bytes << 8U | static_cast<unsigned char>(numbered[end]);
     }
-    text += known->second;
-    if (end == numbered.size()) return text;
+    append_syllable(text, numbered.substr(start, end - start), bytes);
+    if (end == numbered.size()) return;
     text += ' ';
     start = end + 1;
   }
 }
 
+void ToneMarks::append_syllable(std::string& text, std::string_view syllable,
+                                std::uint64_t bytes) {
+  // Every syllable with its tone digit fits in seven bytes; anything longer is rare and marked
+  // afresh.
+  if (syllable.empty() || syllable.size() > kLongestKnown) {
+    text += marked_reading(syllable);
+    return;
+  }
+  if (2 * (count_ + 1) > known_.size()) grow();
+  // The length above the bytes: no two syllables share a key, and no syllable has key 0.
+  const std::uint64_t key = std::uint64_t{syllable.size()} << (8 * syllable.size()) | bytes;
+  const std::size_t mask = known_.size() - 1;
+  for (std::size_t at = slot_of(key, mask);; at = (at + 1) & mask) {
+    Known& known = known_[at];
+    if (known.key == 0) {
+      const std::size_t offset = marks_.size();
+      marks_ += marked_reading(syllable);
+      known = {key, static_cast<std::uint32_t>(offset),
+               static_cast<std::uint32_t>(marks_.size() - offset)};
+      ++count_;
+    } else if (known.key != key) {
+      continue;
+    }
+    text.append(marks_, known.offset, known.length);
+    return;
+  }
+}
+
+void ToneMarks::grow() {
+  std::vector<Known> known(std::max<std::size_t>(known_.size() * 2, kFirstSlots));
+  const std::size_t mask = known.size() - 1;
+  for (const Known& one : known_) {
+    if (one.key == 0) continue;
+    std::size_t at = slot_of(one.key, mask);
+    while (known[at].key != 0) at = (at + 1) & mask;
+    known[at] = one;
+  }
+  known_ = std::move(known);
+}
+
+void ToneMarks::append_readings(std::string& text, const SavedWord& word) {
+  readings_.clear();
+  const std::size_t start = text.size();
+  for (const SavedEntry& entry : word.entries) {
+    const std::size_t before = text.size();
+    if (before != start) text += " / ";
+    const std::size_t begin = text.size();
+    append(text, entry.pinyin);
+    const std::string_view reading = std::string_view(text).substr(begin);
+    const auto same = [&](const std::pair<std::size_t, std::size_t>& earlier) {
+      return std::string_view(text).substr(earlier.first, earlier.second - earlier.first) ==
+             reading;
+    };
+    if (std::any_of(readings_.begin(), readings_.end(), same)) {
+      text.resize(before);
+    } else {
+      readings_.emplace_back(begin, text.size());
+    }
+  }
+}
+
 std::string marked_readings(const SavedWord& word, ToneMarks& marks) {
-  if (word.entries.size() == 1) return marks.marked(word.entries.front().pinyin);
-  std::vector<std::string> readings;
-  for (const SavedEntry& entry : word.entries) add_once(readings, marks.marked(entry.pinyin));
-  return joined(readings, " / ");
+  std::string text;
+  marks.append_readings(text, word);
+  return text;
 }
 
 std::string marked_readings(const SavedWord& word) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "learning/saved_words.h"
@@ -17,21 +18,37 @@ using LevelName = std::function<std::string(std::string_view simplified)>;
 
 // "中国 (中國)": the simplified form and the traditional ones that differ.
 std::string headword(const SavedWord& word);
+// The same, added to the end of `text`.
+void append_headword(std::string& text, const SavedWord& word);
 
 // Readings with tone marks as marked_reading makes them, each syllable worked out once: a list
 // of words meets the same few hundred syllables again and again.
 class ToneMarks {
  public:
   std::string marked(std::string_view numbered);
+  // The same, added to the end of `text`.
+  void append(std::string& text, std::string_view numbered);
+  // The entries' readings with tone marks, each once, added to the end of `text`: "hǎo / hào".
+  void append_readings(std::string& text, const SavedWord& word);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
+  // A syllable of one to seven bytes, its bytes and its length in one number (0 for none), and
+  // where its marked form lies in marks_.
+  struct Known {
+    std::uint64_t key = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
   };
-  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> syllables_;
+
+  void append_syllable(std::string& text, std::string_view syllable, std::uint64_t bytes);
+  void grow();
+
+  // Open addressing, at most half full.
+  std::vector<Known> known_;
+  std::size_t count_ = 0;
+  std::string marks_;
+  // Where each reading of the word at hand starts and ends in the text being made.
+  std::vector<std::pair<std::size_t, std::size_t>> readings_;
 };
 
 // The entries' readings with tone marks, each once: "hǎo / hào".
