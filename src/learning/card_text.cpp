@@ -82,8 +82,7 @@ void ToneMarks::append(std::string& text, std::string_view numbered) {
   }
 }
 
-void ToneMarks::append_syllable(std::string& text, std::string_view syllable,
-                                std::uint64_t bytes) {
+void ToneMarks::append_syllable(std::string& text, std::string_view syllable, std::uint64_t bytes) {
   // Every syllable with its tone digit fits in seven bytes; anything longer is rare and marked
   // afresh.
   if (syllable.empty() || syllable.size() > kLongestKnown) {
