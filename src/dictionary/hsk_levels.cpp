@@ -15,13 +15,20 @@ constexpr std::size_t kLongestText = std::numeric_limits<std::uint16_t>::max();
 
 // FNV-1a, whose multiplications carry each byte into the high bits; the last step folds them
 // back into the low ones, which choose the slot, while the top bits make the tag.
+constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+
+std::uint64_t hash_step(std::uint64_t hash, char byte) {
+  return (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+}
+
+std::uint64_t hash_end(std::uint64_t hash) {
+  return hash ^ (hash >> 29U);
+}
+
 std::uint64_t text_hash(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char byte : text) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 1099511628211ULL;
-  }
-  return hash ^ (hash >> 29);
+  std::uint64_t hash = kHashStart;
+  for (const char byte : text) hash = hash_step(hash, byte);
+  return hash_end(hash);
 }
 
 // The hash's top bits, above the level.
@@ -42,20 +49,29 @@ HskLevels HskLevels::load(const std::string& path) {
   std::size_t slots = 16;
   while (slots / 4 * 3 < lines) slots *= 2;
   loaded.slots_.resize(slots);
-  for (std::size_t start = 0; start < bytes.size() && start <= kLastOffset;) {
-    const std::size_t line_start = start;
-    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-    std::string_view line = bytes.substr(start, end - start);
+  // One pass: the text is hashed as its tab is sought, and the level is the one byte between
+  // the tab and the line's end ("\r\n" too).
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  for (std::size_t start = 0; start < size && start <= kLastOffset;) {
+    const std::size_t line = start;
+    std::uint64_t hash = kHashStart;
+    std::size_t tab = line;
+    for (; tab < size && data[tab] != '\t' && data[tab] != '\n'; ++tab) {
+      hash = hash_step(hash, data[tab]);
+    }
+    const std::size_t end =
+        tab < size && data[tab] == '\t'
+            ? static_cast<std::size_t>(std::find(data + tab, data + size, '\n') - data)
+            : tab;
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::size_t tab = line.find('\t');
-    if (line.empty() || line.front() == '#' || tab == 0 || tab == std::string_view::npos ||
-        tab > kLongestText) {
+    if (tab == end || tab == line || data[line] == '#' || tab - line > kLongestText) continue;
+    const std::size_t level_end = data[end - 1] == '\r' ? end - 1 : end;
+    if (level_end != tab + 2 || data[tab + 1] < '1' || data[tab + 1] > '0' + kHskTopLevel) {
       continue;
     }
-    const std::string_view level = line.substr(tab + 1);
-    if (level.size() != 1 || level[0] < '1' || level[0] > '0' + kHskTopLevel) continue;
-    loaded.add(line_start, line.substr(0, tab), level[0] - '0');
+    loaded.add(line, std::string_view(data + line, tab - line), data[tab + 1] - '0',
+               hash_end(hash));
   }
   return loaded;
 }
@@ -79,8 +95,7 @@ std::size_t HskLevels::slot_of(std::string_view text, std::uint64_t hash) const 
   }
 }
 
-void HskLevels::add(std::size_t offset, std::string_view text, int level) {
-  const std::uint64_t hash = text_hash(text);
+void HskLevels::add(std::size_t offset, std::string_view text, int level, std::uint64_t hash) {
   Slot& slot = slots_[slot_of(text, hash)];
   const int known = slot.tag_and_level & kLevelMask;
   if (known != 0) {

@@ -47,7 +47,7 @@ class HskLevels {
 
   // The slot that holds `text`, or the empty one where it would go.
   std::size_t slot_of(std::string_view text, std::uint64_t hash) const;
-  void add(std::size_t offset, std::string_view text, int level);
+  void add(std::size_t offset, std::string_view text, int level, std::uint64_t hash);
 
   MappedFile file_;
   // A flat hash table, open addressing, at most three quarters full: one allocation of eight
