@@ -183,11 +183,10 @@ class Writer : public AnswerOutput {
   void text(std::string_view utf8) {
     if (capturing_) keep_for_history(utf8);
     if (gbk()) {
-      output_ += utf8_to_gbk(utf8);
+      add_output(utf8_to_gbk(utf8));
     } else {
-      output_ += utf8;
+      add_output(utf8);
     }
-    if (output_.size() >= kOutputSize) send();
   }
   // Text from a data file: on a terminal, its control characters are shown, not obeyed; in
   // JSON, escaped.
@@ -277,6 +276,16 @@ class Writer : public AnswerOutput {
     if (captured_.find('\n') != std::string::npos || captured_.size() >= kLongestCapture) {
       capturing_ = false;
     }
+  }
+
+  // The buffer is made once at its full size, and sent before it would outgrow it: grown step
+  // by step, each larger copy would touch fresh pages, which costs a long listing more than
+  // the copying does.
+  void add_output(std::string_view bytes) {
+    if (output_.capacity() < kOutputSize) output_.reserve(kOutputSize);
+    if (output_.size() + bytes.size() > kOutputSize) send();
+    output_ += bytes;
+    if (output_.size() >= kOutputSize) send();
   }
 
   void send() {
