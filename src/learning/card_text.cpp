@@ -23,6 +23,8 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 
 constexpr std::size_t kLongestKnown = 7;
 constexpr std::size_t kFirstSlots = 256;
+// A place keeps the offset of a marked form in 24 bits.
+constexpr std::size_t kLongestMarks = std::size_t{1} << 24U;
 
 // Fibonacci hashing: the multiplication spreads the key's bytes over the top bits.
 std::size_t slot_of(std::uint64_t key, std::size_t mask) {
@@ -89,36 +91,42 @@ void ToneMarks::append_syllable(std::string& text, std::string_view syllable, st
     text += marked_reading(syllable);
     return;
   }
-  if (2 * (count_ + 1) > known_.size()) grow();
+  if (8 * (count_ + 1) > 7 * keys_.size()) grow();
   // The length above the bytes: no two syllables share a key, and no syllable has key 0.
   const std::uint64_t key = std::uint64_t{syllable.size()} << (8 * syllable.size()) | bytes;
-  const std::size_t mask = known_.size() - 1;
-  for (std::size_t at = slot_of(key, mask);; at = (at + 1) & mask) {
-    Known& known = known_[at];
-    if (known.key == 0) {
-      const std::size_t offset = marks_.size();
-      marks_ += marked_reading(syllable);
-      known = {key, static_cast<std::uint32_t>(offset),
-               static_cast<std::uint32_t>(marks_.size() - offset)};
-      ++count_;
-    } else if (known.key != key) {
-      continue;
-    }
-    text.append(marks_, known.offset, known.length);
+  const std::size_t mask = keys_.size() - 1;
+  std::size_t at = slot_of(key, mask);
+  while (keys_[at] != key && keys_[at] != 0) at = (at + 1) & mask;
+  if (keys_[at] == key) {
+    const std::uint32_t place = places_[at];
+    text.append(marks_, place >> 8U, place & 0xFFU);
     return;
   }
+  const std::size_t offset = marks_.size();
+  const std::string marked = marked_reading(syllable);
+  text += marked;
+  // A form that the place cannot hold is marked afresh each time it comes.
+  if (marked.size() > 0xFFU || offset + marked.size() > kLongestMarks) return;
+  marks_ += marked;
+  keys_[at] = key;
+  places_[at] = static_cast<std::uint32_t>(offset << 8U | marked.size());
+  ++count_;
 }
 
 void ToneMarks::grow() {
-  std::vector<Known> known(std::max<std::size_t>(known_.size() * 2, kFirstSlots));
-  const std::size_t mask = known.size() - 1;
-  for (const Known& one : known_) {
-    if (one.key == 0) continue;
-    std::size_t at = slot_of(one.key, mask);
-    while (known[at].key != 0) at = (at + 1) & mask;
-    known[at] = one;
+  const std::size_t size = std::max<std::size_t>(keys_.size() * 2, kFirstSlots);
+  std::vector<std::uint64_t> keys(size);
+  std::vector<std::uint32_t> places(size);
+  const std::size_t mask = size - 1;
+  for (std::size_t old = 0; old < keys_.size(); ++old) {
+    if (keys_[old] == 0) continue;
+    std::size_t at = slot_of(keys_[old], mask);
+    while (keys[at] != 0) at = (at + 1) & mask;
+    keys[at] = keys_[old];
+    places[at] = places_[old];
   }
-  known_ = std::move(known);
+  keys_ = std::move(keys);
+  places_ = std::move(places);
 }
 
 void ToneMarks::append_readings(std::string& text, const SavedWord& word) {

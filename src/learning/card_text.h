@@ -32,19 +32,16 @@ class ToneMarks {
   void append_readings(std::string& text, const SavedWord& word);
 
  private:
-  // A syllable of one to seven bytes, its bytes and its length in one number (0 for none), and
-  // where its marked form lies in marks_.
-  struct Known {
-    std::uint64_t key = 0;
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-  };
-
   void append_syllable(std::string& text, std::string_view syllable, std::uint64_t bytes);
   void grow();
 
-  // Open addressing, at most half full.
-  std::vector<Known> known_;
+  // Open addressing, at most seven eighths full, in two arrays so that a slot takes 12 bytes:
+  // a list of words meets some 2,000 syllables, and every page of the table is one to fault
+  // in. keys_ holds a syllable of one to seven bytes, its bytes and its length in one number
+  // (0 for none); places_ where its marked form lies in marks_, the offset above 8 bits of
+  // length.
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> places_;
   std::size_t count_ = 0;
   std::string marks_;
   // Where each reading of the word at hand starts and ends in the text being made.
