@@ -7,11 +7,13 @@ namespace ravelin {
 namespace {
 
 constexpr int kLevelBits = 3;
-constexpr std::uint16_t kLevelMask = (1U << kLevelBits) - 1;
-// A slot keeps where a text starts and how long it is in 32 and 16 bits: a list of words comes
-// nowhere near either limit, and a line beyond them is passed over as no word of a list.
-constexpr std::size_t kLastOffset = std::numeric_limits<std::uint32_t>::max();
-constexpr std::size_t kLongestText = std::numeric_limits<std::uint16_t>::max();
+constexpr int kTagBits = 7;
+constexpr int kOffsetShift = kLevelBits + kTagBits;
+constexpr std::uint32_t kLevelMask = (1U << kLevelBits) - 1;
+constexpr std::uint32_t kTagMask = ((1U << kTagBits) - 1) << kLevelBits;
+// Where a text starts is kept above its tag and level, in 22 bits: a list of words is a small
+// fraction of 4 MiB, and a line beyond is passed over as no word of a list.
+constexpr std::size_t kLastOffset = (std::size_t{1} << (32 - kOffsetShift)) - 1;
 
 // FNV-1a, whose multiplications carry each byte into the high bits; the last step folds them
 // back into the low ones, which choose the slot, while the top bits make the tag.
@@ -25,15 +27,16 @@ std::uint64_t hash_end(std::uint64_t hash) {
   return hash ^ (hash >> 29U);
 }
 
-std::uint64_t text_hash(std::string_view text) {
-  std::uint64_t hash = kHashStart;
-  for (const char byte : text) hash = hash_step(hash, byte);
-  return hash_end(hash);
+// The hash's top bits, above the level.
+std::uint32_t tag_of(std::uint64_t hash) {
+  return static_cast<std::uint32_t>(hash >> (64 - kTagBits)) << kLevelBits;
 }
 
-// The hash's top bits, above the level.
-std::uint16_t tag_of(std::uint64_t hash) {
-  return static_cast<std::uint16_t>((hash >> (64 - (16 - kLevelBits))) << kLevelBits);
+// Whether the text at `offset` of the file is `text`, which holds no tab or line end: a text of
+// the file ends at the first of them, and a text in the table at a tab.
+bool holds(std::string_view bytes, std::size_t offset, std::string_view text) {
+  return offset + text.size() < bytes.size() && bytes.compare(offset, text.size(), text) == 0 &&
+         bytes[offset + text.size()] == '\t';
 }
 
 }  // namespace
@@ -65,7 +68,7 @@ HskLevels HskLevels::load(const std::string& path) {
             ? static_cast<std::size_t>(std::find(data + tab, data + size, '\n') - data)
             : tab;
     start = end + 1;
-    if (tab == end || tab == line || data[line] == '#' || tab - line > kLongestText) continue;
+    if (tab == end || tab == line || data[line] == '#') continue;
     const std::size_t level_end = data[end - 1] == '\r' ? end - 1 : end;
     if (level_end != tab + 2 || data[tab + 1] < '1' || data[tab + 1] > '0' + kHskTopLevel) {
       continue;
@@ -82,38 +85,38 @@ HskLevels HskLevels::find(std::string_view name, const DataFolders& folders) {
 }
 
 std::size_t HskLevels::slot_of(std::string_view text, std::uint64_t hash) const {
-  const std::uint16_t tag = tag_of(hash);
+  const std::uint32_t tag = tag_of(hash);
   const std::size_t mask = slots_.size() - 1;
-  const char* bytes = file_.bytes().data();
+  const std::string_view bytes = file_.bytes();
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const Slot& slot = slots_[at];
-    if ((slot.tag_and_level & kLevelMask) == 0) return at;
-    if ((slot.tag_and_level & ~kLevelMask) == tag && slot.length == text.size() &&
-        std::string_view(bytes + slot.offset, slot.length) == text) {
-      return at;
-    }
+    const std::uint32_t slot = slots_[at];
+    if ((slot & kLevelMask) == 0) return at;
+    if ((slot & kTagMask) == tag && holds(bytes, slot >> kOffsetShift, text)) return at;
   }
 }
 
 void HskLevels::add(std::size_t offset, std::string_view text, int level, std::uint64_t hash) {
-  Slot& slot = slots_[slot_of(text, hash)];
-  const int known = slot.tag_and_level & kLevelMask;
+  std::uint32_t& slot = slots_[slot_of(text, hash)];
+  const auto known = static_cast<int>(slot & kLevelMask);
   if (known != 0) {
     // A text listed twice keeps its lowest level, where a learner meets it first.
-    if (level < known) {
-      slot.tag_and_level = static_cast<std::uint16_t>((slot.tag_and_level & ~kLevelMask) | level);
-    }
+    if (level < known) slot = (slot & ~kLevelMask) | static_cast<std::uint32_t>(level);
     return;
   }
-  slot.offset = static_cast<std::uint32_t>(offset);
-  slot.length = static_cast<std::uint16_t>(text.size());
-  slot.tag_and_level = static_cast<std::uint16_t>(tag_of(hash) | level);
+  slot = static_cast<std::uint32_t>(offset) << kOffsetShift | tag_of(hash) |
+         static_cast<std::uint32_t>(level);
   ++size_;
 }
 
 int HskLevels::level(std::string_view simplified) const {
-  if (size_ == 0 || simplified.size() > kLongestText) return 0;
-  return slots_[slot_of(simplified, text_hash(simplified))].tag_and_level & kLevelMask;
+  if (size_ == 0) return 0;
+  std::uint64_t hash = kHashStart;
+  for (const char byte : simplified) {
+    // No text of the file holds either (see holds()).
+    if (byte == '\t' || byte == '\n') return 0;
+    hash = hash_step(hash, byte);
+  }
+  return static_cast<int>(slots_[slot_of(simplified, hash_end(hash))] & kLevelMask);
 }
 
 }  // namespace ravelin

@@ -37,24 +37,17 @@ class HskLevels {
   std::size_t size() const { return size_; }
 
  private:
-  // A text of the file: where it starts in the mapping, its length, a few bits of its hash that
-  // spare most comparisons of the text itself, and its level; level 0 marks an empty slot.
-  struct Slot {
-    std::uint32_t offset = 0;
-    std::uint16_t length = 0;
-    std::uint16_t tag_and_level = 0;
-  };
-
   // The slot that holds `text`, or the empty one where it would go.
   std::size_t slot_of(std::string_view text, std::uint64_t hash) const;
   void add(std::size_t offset, std::string_view text, int level, std::uint64_t hash);
 
   MappedFile file_;
-  // A flat hash table, open addressing, at most three quarters full: one allocation of eight
-  // bytes a slot, so that a one-shot answer hardly pays for it, and the reader, which asks for
-  // every word of a text, finds a word in a probe or two, touching the file only for the slot
-  // whose tag and length match.
-  std::vector<Slot> slots_;
+  // A flat hash table, open addressing, at most three quarters full, of four bytes a slot:
+  // where a text starts in the mapping, a few bits of its hash that spare most comparisons
+  // with the file, and its level (0 in an empty slot). One allocation, so that a one-shot
+  // answer hardly pays for it (every page of it is one to fault in), and the reader, which
+  // asks for every word of a text, finds a word in a probe or two.
+  std::vector<std::uint32_t> slots_;
   std::size_t size_ = 0;
 };
 

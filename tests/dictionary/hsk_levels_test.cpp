@@ -49,19 +49,18 @@ TEST(HskLevels, AnswersEachWordItsLevel) {
 }
 
 // Enough texts that many share the slot they would start from and the bits of the hash that a
-// slot keeps, so that only a comparison of the texts tells them apart; and texts of every length
-// a slot can hold, and one it cannot.
+// slot keeps, so that only a comparison of the texts tells them apart; and long texts.
 TEST(HskLevels, ManyTextsEachKeepTheirOwnLevel) {
   constexpr int kTexts = 20000;
   const auto text = [](int number) { return "词" + std::to_string(number); };
   const auto level_of = [](int number) { return number % kHskTopLevel + 1; };
   const std::string long_text(65535, 'x');
-  const std::string too_long(65536, 'y');
+  const std::string longer(70000, 'y');
   std::string file = "# many\n";
   for (int number = 0; number < kTexts; ++number) {
     file += text(number) + "\t" + std::to_string(level_of(number)) + "\n";
   }
-  file += long_text + "\t3\n" + too_long + "\t2\n" + "末\t6\n";
+  file += long_text + "\t3\n" + longer + "\t2\n" + "末\t6\n";
   const DataFolder data;
   data.write_bytes(kHskWordFile, file);
   const HskLevels levels = HskLevels::find(kHskWordFile, DataFolders{{data.path().string()}});
@@ -72,9 +71,27 @@ TEST(HskLevels, ManyTextsEachKeepTheirOwnLevel) {
   EXPECT_EQ(levels.level(text(kTexts)), 0);
   EXPECT_EQ(levels.level(long_text), 3);
   EXPECT_EQ(levels.level(long_text.substr(1)), 0);
-  EXPECT_EQ(levels.level(too_long), 0);
+  EXPECT_EQ(levels.level(longer), 2);
+  EXPECT_EQ(levels.level(longer + "y"), 0);
   EXPECT_EQ(levels.level("末"), 6);
-  EXPECT_EQ(levels.size(), kTexts + 2U);
+  EXPECT_EQ(levels.size(), kTexts + 3U);
+}
+
+// A slot points into the first 4 MiB of the file: a line that starts there is read, one that
+// starts beyond is passed over, and neither disturbs the others.
+TEST(HskLevels, LinesBeyondFourMebibytesArePassedOver) {
+  constexpr std::size_t kLastStart = (std::size_t{1} << 22U) - 1;
+  std::string file = "近\t2\n#";
+  file += std::string(kLastStart - file.size() - 1, '#') + "\n";
+  ASSERT_EQ(file.size(), kLastStart);
+  file += "边\t3\n远\t4\n";
+  const DataFolder data;
+  data.write_bytes(kHskWordFile, file);
+  const HskLevels levels = HskLevels::find(kHskWordFile, DataFolders{{data.path().string()}});
+  EXPECT_EQ(levels.level("近"), 2);
+  EXPECT_EQ(levels.level("边"), 3);
+  EXPECT_EQ(levels.level("远"), 0);
+  EXPECT_EQ(levels.size(), 2U);
 }
 
 TEST(HskLevels, MissingFileHasNoLevels) {
