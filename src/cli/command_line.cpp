@@ -269,6 +269,7 @@ class Writer : public AnswerOutput {
 
  private:
   static constexpr std::size_t kOutputSize = std::size_t{64} * 1024;
+  static constexpr std::size_t kSmallOutput = 4096;
   static constexpr std::size_t kLongestCapture = 4096;
 
   void keep_for_history(std::string_view utf8) {
@@ -278,11 +279,13 @@ class Writer : public AnswerOutput {
     }
   }
 
-  // The buffer is made once at its full size, and sent before it would outgrow it: grown step
-  // by step, each larger copy would touch fresh pages, which costs a long listing more than
-  // the copying does.
+  // A buffer that grows past a page is made at its full size at once, and is sent before it
+  // would outgrow that: grown step by step, each larger copy would touch fresh pages, which
+  // costs a long listing more than the copying does. A short answer keeps a small buffer, for
+  // a large one placed early moves the allocations after it onto fresh pages too.
   void add_output(std::string_view bytes) {
-    if (output_.capacity() < kOutputSize) output_.reserve(kOutputSize);
+    const std::size_t size = output_.size() + bytes.size();
+    if (size > output_.capacity() && size > kSmallOutput) output_.reserve(kOutputSize);
     if (output_.size() + bytes.size() > kOutputSize) send();
     output_ += bytes;
     if (output_.size() >= kOutputSize) send();
