@@ -139,6 +139,8 @@ std::optional<SavedWord> find_word(WordSource& source, std::string_view word, An
 // `part`; elsewhere they are written straight into the line.
 void saved_line(std::string& line, std::string& part, const SavedWord& word, WordSource& source,
                 learning::ToneMarks& marks, learning::LocalDates& dates, bool on_terminal) {
+  // Views, not C strings: ten thousand lines need not measure the same few literals again.
+  using namespace std::string_view_literals;
   line.clear();
   const auto append = [&](const auto& make) {
     if (!on_terminal) {
@@ -150,16 +152,16 @@ void saved_line(std::string& line, std::string& part, const SavedWord& word, Wor
     line += shown(part, on_terminal);
   };
   append([&word](std::string& text) { learning::append_headword(text, word); });
-  line += "  ";
+  line += "  "sv;
   append([&word, &marks](std::string& text) { marks.append_readings(text, word); });
   if (const int level = source.hsk_level(word.simplified); level > 0) {
-    line += "  HSK ";
+    line += "  HSK "sv;
     line += hsk_name(level);
   }
   if (word.schedule.is_new) {
-    line += "  new";
+    line += "  new"sv;
   } else {
-    line += "  due ";
+    line += "  due "sv;
     line += dates.date(word.schedule.due);
   }
 }

@@ -8,6 +8,8 @@
 namespace ravelin::learning {
 namespace {
 
+using namespace std::string_view_literals;
+
 void add_once(std::vector<std::string>& items, std::string item) {
   if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(std::move(item));
 }
@@ -53,10 +55,10 @@ void append_headword(std::string& text, const SavedWord& word) {
       continue;
     }
     if (forms == std::string::npos) {
-      text += " (";
+      text += " ("sv;
       forms = text.size();
     } else if (text.size() != forms) {
-      text += " / ";
+      text += " / "sv;
     }
     text += traditional;
   }
@@ -134,7 +136,7 @@ void ToneMarks::append_readings(std::string& text, const SavedWord& word) {
   const std::size_t start = text.size();
   for (const SavedEntry& entry : word.entries) {
     const std::size_t before = text.size();
-    if (before != start) text += " / ";
+    if (before != start) text += " / "sv;
     const std::size_t begin = text.size();
     append(text, entry.pinyin);
     const std::string_view reading = std::string_view(text).substr(begin);
