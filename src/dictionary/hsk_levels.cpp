@@ -1,7 +1,6 @@
 #include "dictionary/hsk_levels.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace ravelin {
 namespace {

@@ -26,8 +26,8 @@ class HskLevels {
   HskLevels() = default;
 
   // The levels in the file at `path`. A file that does not open gives no levels, and a line
-  // that is not a text, a tab and a level from 1 to 7 is passed over: the levels only add to an
-  // answer, so they never stop one.
+  // that is not a text, a tab and a level from 1 to 7 is passed over, as is one that starts
+  // beyond the file's first 4 MiB: the levels only add to an answer, so they never stop one.
   static HskLevels load(const std::string& path);
   // The levels in the data file `name`, from the first of `folders` that holds it.
   static HskLevels find(std::string_view name, const DataFolders& folders);
