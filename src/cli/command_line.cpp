@@ -183,11 +183,10 @@ class Writer : public AnswerOutput {
   void text(std::string_view utf8) {
     if (capturing_) keep_for_history(utf8);
     if (gbk()) {
-      output_ += utf8_to_gbk(utf8);
+      add_output(utf8_to_gbk(utf8));
     } else {
-      output_ += utf8;
+      add_output(utf8);
     }
-    if (output_.size() >= kOutputSize) send();
   }
   // Text from a data file: on a terminal, its control characters are shown, not obeyed; in
   // JSON, escaped.
@@ -270,6 +269,7 @@ class Writer : public AnswerOutput {
 
  private:
   static constexpr std::size_t kOutputSize = std::size_t{64} * 1024;
+  static constexpr std::size_t kSmallOutput = 4096;
   static constexpr std::size_t kLongestCapture = 4096;
 
   void keep_for_history(std::string_view utf8) {
@@ -277,6 +277,18 @@ class Writer : public AnswerOutput {
     if (captured_.find('\n') != std::string::npos || captured_.size() >= kLongestCapture) {
       capturing_ = false;
     }
+  }
+
+  // A buffer that grows past a page is made at its full size at once, and is sent before it
+  // would outgrow that: grown step by step, each larger copy would touch fresh pages, which
+  // costs a long listing more than the copying does. A short answer keeps a small buffer, for
+  // a large one placed early moves the allocations after it onto fresh pages too.
+  void add_output(std::string_view bytes) {
+    const std::size_t size = output_.size() + bytes.size();
+    if (size > output_.capacity() && size > kSmallOutput) output_.reserve(kOutputSize);
+    if (output_.size() + bytes.size() > kOutputSize) send();
+    output_ += bytes;
+    if (output_.size() >= kOutputSize) send();
   }
 
   void send() {

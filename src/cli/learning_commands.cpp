@@ -135,28 +135,33 @@ std::optional<SavedWord> find_word(WordSource& source, std::string_view word, An
 }
 
 // One line of the listing, into `line`: the headword, its readings, its level, and new or the
-// date it is due.
-void saved_line(std::string& line, const SavedWord& word, WordSource& source,
+// date it is due. On a terminal each part from the data is made printable apart, through
+// `part`; elsewhere they are written straight into the line.
+void saved_line(std::string& line, std::string& part, const SavedWord& word, WordSource& source,
                 learning::ToneMarks& marks, learning::LocalDates& dates, bool on_terminal) {
+  // Views, not C strings: ten thousand lines need not measure the same few literals again.
+  using namespace std::string_view_literals;
   line.clear();
-  const auto append = [&line, on_terminal](std::string_view text) {
-    if (on_terminal) {
-      line += shown(text, on_terminal);
-    } else {
-      line += text;
+  const auto append = [&](const auto& make) {
+    if (!on_terminal) {
+      make(line);
+      return;
     }
+    part.clear();
+    make(part);
+    line += shown(part, on_terminal);
   };
-  append(learning::headword(word));
-  line += "  ";
-  append(learning::marked_readings(word, marks));
+  append([&word](std::string& text) { learning::append_headword(text, word); });
+  line += "  "sv;
+  append([&word, &marks](std::string& text) { marks.append_readings(text, word); });
   if (const int level = source.hsk_level(word.simplified); level > 0) {
-    line += "  HSK ";
+    line += "  HSK "sv;
     line += hsk_name(level);
   }
   if (word.schedule.is_new) {
-    line += "  new";
+    line += "  new"sv;
   } else {
-    line += "  due ";
+    line += "  due "sv;
     line += dates.date(word.schedule.due);
   }
 }
@@ -200,12 +205,13 @@ int list_saved(const CommandLine& command, WordSource& source, AnswerOutput& out
   learning::ToneMarks marks;
   learning::LocalDates dates;
   std::string line;
+  std::string part;
   // Each word is written as it is read: a list of thousands is never held whole.
   learning::each_saved_word(*database, command.json, [&](const SavedWord& word) {
     if (command.json) {
       out.line(json_line(saved_json(word, level_name, marks), out.ascii_json()));
     } else {
-      saved_line(line, word, source, marks, dates, on_terminal);
+      saved_line(line, part, word, source, marks, dates, on_terminal);
       out.line(line);
     }
   });

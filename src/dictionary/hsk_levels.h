@@ -26,32 +26,29 @@ class HskLevels {
   HskLevels() = default;
 
   // The levels in the file at `path`. A file that does not open gives no levels, and a line
-  // that is not a text, a tab and a level from 1 to 7 is passed over: the levels only add to an
-  // answer, so they never stop one.
+  // that is not a text, a tab and a level from 1 to 7 is passed over, as is one that starts
+  // beyond the file's first 4 MiB: the levels only add to an answer, so they never stop one.
   static HskLevels load(const std::string& path);
   // The levels in the data file `name`, from the first of `folders` that holds it.
   static HskLevels find(std::string_view name, const DataFolders& folders);
 
   // The level of a simplified word or character: 1 to 6, 7 for "7-9"; 0 when it has none.
   int level(std::string_view simplified) const;
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return size_; }
 
  private:
-  struct Entry {
-    std::string_view text;  // in the mapping
-    std::uint8_t level;
-  };
-
   // The slot that holds `text`, or the empty one where it would go.
-  std::size_t slot_of(std::string_view text) const;
-  void add(std::string_view text, std::uint8_t level);
+  std::size_t slot_of(std::string_view text, std::uint64_t hash) const;
+  void add(std::size_t offset, std::string_view text, int level, std::uint64_t hash);
 
   MappedFile file_;
-  // A flat hash table, open addressing: built in one pass with two allocations, so that a
-  // one-shot answer hardly pays for it, and the reader, which asks for every word of a text,
-  // finds a word in a probe or two. A slot holds an index into entries_ plus one; 0 is empty.
-  std::vector<Entry> entries_;
+  // A flat hash table, open addressing, at most three quarters full, of four bytes a slot:
+  // where a text starts in the mapping, a few bits of its hash that spare most comparisons
+  // with the file, and its level (0 in an empty slot). One allocation, so that a one-shot
+  // answer hardly pays for it (every page of it is one to fault in), and the reader, which
+  // asks for every word of a text, finds a word in a probe or two.
   std::vector<std::uint32_t> slots_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace ravelin

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "learning/saved_words.h"
@@ -17,21 +18,34 @@ using LevelName = std::function<std::string(std::string_view simplified)>;
 
 // "中国 (中國)": the simplified form and the traditional ones that differ.
 std::string headword(const SavedWord& word);
+// The same, added to the end of `text`.
+void append_headword(std::string& text, const SavedWord& word);
 
 // Readings with tone marks as marked_reading makes them, each syllable worked out once: a list
 // of words meets the same few hundred syllables again and again.
 class ToneMarks {
  public:
   std::string marked(std::string_view numbered);
+  // The same, added to the end of `text`.
+  void append(std::string& text, std::string_view numbered);
+  // The entries' readings with tone marks, each once, added to the end of `text`: "hǎo / hào".
+  void append_readings(std::string& text, const SavedWord& word);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> syllables_;
+  void append_syllable(std::string& text, std::string_view syllable, std::uint64_t bytes);
+  void grow();
+
+  // Open addressing, at most seven eighths full, in two arrays so that a slot takes 12 bytes:
+  // a list of words meets some 2,000 syllables, and every page of the table is one to fault
+  // in. keys_ holds a syllable of one to seven bytes, its bytes and its length in one number
+  // (0 for none); places_ where its marked form lies in marks_, the offset above 8 bits of
+  // length.
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> places_;
+  std::size_t count_ = 0;
+  std::string marks_;
+  // Where each reading of the word at hand starts and ends in the text being made.
+  std::vector<std::pair<std::size_t, std::size_t>> readings_;
 };
 
 // The entries' readings with tone marks, each once: "hǎo / hào".

@@ -147,6 +147,18 @@ struct Connection {
   }
 };
 
+// Set once, before SQLite starts (it refuses later). The page cache would otherwise lay out a
+// block of 20 pages at a connection's first read, writing into each: some 20 page faults that
+// a one-shot look-up, which reads a handful of pages, pays for nothing. Without the block each
+// page is allocated as it is needed.
+void configure_sqlite() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    return true;
+  }();
+  static_cast<void>(configured);
+}
+
 bool file_exists(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0;
@@ -338,6 +350,7 @@ OpenResult Database::open(const std::string& path, bool create) {
       return result;
     }
   }
+  configure_sqlite();
   Connection connection;
   // A connection serves one thread only, so SQLite need not take its lock at every call.
   int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);

@@ -42,9 +42,10 @@ constexpr std::string_view kColumns =
     "simplified, traditional, pinyin, definitions, saved_at, due, stability, difficulty, "
     "last_review, reviews, lapses";
 
-// The columns a listing of lines shows: the forms, the readings, the time of saving and the
-// due date, in the places they have in kColumns.
-constexpr std::string_view kListingColumns = "simplified, traditional, pinyin, '', saved_at, due";
+// The columns a listing of lines shows: the forms, the readings and the due date. Each column
+// asked for costs SQLite work at every row, so the listing asks for no more.
+constexpr std::string_view kListingColumns = "simplified, traditional, pinyin, due";
+constexpr int kListingDue = 3;
 
 // Fills `word` from a row of kColumns, or of kListingColumns without `details`, reusing what it
 // holds: a listing reads thousands of words into one.
@@ -67,10 +68,11 @@ void read_word(const Statement& row, SavedWord& word, bool details = true) {
     }
   }
   word.entries.resize(count);
-  word.saved_at = row.integer(4);
   word.schedule = Schedule();
-  word.schedule.is_new = row.is_null(5);
-  if (!word.schedule.is_new) word.schedule.due = row.integer(5);
+  const int due = details ? 5 : kListingDue;
+  word.schedule.is_new = row.is_null(due);
+  if (!word.schedule.is_new) word.schedule.due = row.integer(due);
+  word.saved_at = details ? row.integer(4) : 0;
   if (!details) return;
   if (!word.schedule.is_new) {
     word.schedule.memory = {row.real(6), row.real(7)};

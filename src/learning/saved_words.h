@@ -47,7 +47,7 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words);
 std::vector<std::string> unsave_words(Database& database, const std::vector<std::string>& words);
 
 // Every saved word, in the order they were saved. Without `details`, only what a listing of
-// lines shows: the forms, readings, time of saving and due date (no definitions, memory, last
+// lines shows: the forms, readings and due date (no definitions, time of saving, memory, last
 // review or counts).
 std::vector<SavedWord> saved_words(Database& database, bool details = true);
 // The same, one at a time: `visit` is given each word in turn, in one SavedWord that is reused

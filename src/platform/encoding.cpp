@@ -56,13 +56,20 @@ EncodingChoice choose_encoding(const char* setting, const char* locale_codeset) 
 }
 
 EncodingChoice encoding_from_environment() {
+  const char* setting = std::getenv("RAVELIN_ENCODING");
+  // A setting that names an encoding decides alone; only then is the locale not asked, whose
+  // data costs a process files to open and pages to map.
+  if (const EncodingChoice chosen = choose_encoding(setting, nullptr);
+      setting != nullptr && *setting != '\0' && !chosen.unknown_setting) {
+    return chosen;
+  }
   // Ask the user's locale without making it the process's own.
   std::string codeset;
   if (locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr); locale != nullptr) {
     codeset = nl_langinfo_l(CODESET, locale);
     freelocale(locale);
   }
-  return choose_encoding(std::getenv("RAVELIN_ENCODING"), codeset.c_str());
+  return choose_encoding(setting, codeset.c_str());
 }
 
 std::string utf8_to_gbk(std::string_view utf8) {

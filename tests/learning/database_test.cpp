@@ -248,7 +248,8 @@ TEST(SavedWords, EachWordComesWhole) {
   save_words(database, {{"还", {{"還", "hai2", "still"}, {"還", "huan2", "to return"}}, 100, {}},
                         {"好", {{"好", "hao3", "good"}}, 200, {}},
                         {"行", {{"行", "xing2", "to go"}, {"行", "hang2", "row"}}, 300, {}}});
-  ASSERT_TRUE(record_review(database, "还", Rating::good, 1000).has_value());
+  const std::optional<Schedule> reviewed = record_review(database, "还", Rating::good, 1000);
+  ASSERT_TRUE(reviewed.has_value());
   for (const bool details : {true, false}) {
     std::vector<SavedWord> visited;
     each_saved_word(database, details, [&](const SavedWord& word) { visited.push_back(word); });
@@ -263,7 +264,10 @@ TEST(SavedWords, EachWordComesWhole) {
     EXPECT_TRUE(good.schedule.is_new);
     EXPECT_EQ(good.schedule.reviews, 0);
     EXPECT_FALSE(visited[0].schedule.is_new);
+    EXPECT_EQ(visited[0].schedule.due, reviewed->due);
     EXPECT_EQ(visited[0].schedule.reviews, details ? 1 : 0);
+    // A listing of lines shows no time of saving, so it reads none.
+    EXPECT_EQ(good.saved_at, details ? 200 : 0);
     ASSERT_EQ(visited[2].entries.size(), 2u);
     EXPECT_EQ(visited[2].entries[1].pinyin, "hang2");
     for (std::size_t i = 0; i < visited.size(); ++i) {

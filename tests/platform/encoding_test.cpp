@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -161,6 +162,37 @@ TEST_P(EncodingChoiceTable, SettingWinsThenTheLocale) {
 
 constexpr auto kGbk = TerminalEncoding::gbk;
 constexpr auto kUtf8 = TerminalEncoding::utf8;
+
+// The environment's setting reaches the choice, whether it decides alone or leaves it to the
+// locale (the C locale here, which gives UTF-8).
+TEST(EncodingFromEnvironment, SettingReachesTheChoice) {
+  const char* kept_setting = std::getenv("RAVELIN_ENCODING");
+  const std::string setting_before = kept_setting == nullptr ? "" : kept_setting;
+  const char* kept_locale = std::getenv("LC_ALL");
+  const std::string locale_before = kept_locale == nullptr ? "" : kept_locale;
+  setenv("LC_ALL", "C", 1);
+  for (const Choice& one : {Choice{"GBK", "", kGbk, false}, Choice{"utf-8", "", kUtf8, false},
+                            Choice{"latin1", "", kUtf8, true}, Choice{"", "", kUtf8, false},
+                            Choice{nullptr, "", kUtf8, false}}) {
+    if (one.setting == nullptr) {
+      unsetenv("RAVELIN_ENCODING");
+    } else {
+      setenv("RAVELIN_ENCODING", one.setting, 1);
+    }
+    const EncodingChoice choice = encoding_from_environment();
+    EXPECT_EQ(choice.encoding, one.expected) << (one.setting ? one.setting : "(unset)");
+    EXPECT_EQ(choice.unknown_setting, one.unknown) << (one.setting ? one.setting : "(unset)");
+  }
+  const auto restore = [](const char* name, const char* kept, const std::string& value) {
+    if (kept == nullptr) {
+      unsetenv(name);
+    } else {
+      setenv(name, value.c_str(), 1);
+    }
+  };
+  restore("RAVELIN_ENCODING", kept_setting, setting_before);
+  restore("LC_ALL", kept_locale, locale_before);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodingChoiceTable,
