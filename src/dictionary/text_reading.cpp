@@ -69,7 +69,6 @@ TextReading::TextReading(const WordIndex& index, const ReadingModel* model)
     : index_(index), model_(model), splitter_(index) {}
 
 TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
-  if (word_of_node_.empty()) word_of_node_.assign(index_.node_count(), kUnknown);
   if (piece.node < word_of_node_.size() && word_of_node_[piece.node] != kUnknown) {
     return words_[word_of_node_[piece.node]];
   }
@@ -106,13 +105,13 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
 }
 
 const char* TextReading::kept(std::string_view text) {
-  if (marks_used_ + text.size() > kMarksBlock) {
-    marks_.push_back(std::make_unique<char[]>(std::max(kMarksBlock, text.size())));
-    marks_used_ = 0;
+  if (kept_used_ + text.size() > kKeptBlock) {
+    kept_.push_back(std::make_unique<char[]>(std::max(kKeptBlock, text.size())));
+    kept_used_ = 0;
   }
-  char* at = marks_.back().get() + marks_used_;
+  char* at = kept_.back().get() + kept_used_;
   std::copy(text.begin(), text.end(), at);
-  marks_used_ += text.size();
+  kept_used_ += text.size();
   return at;
 }
 
@@ -227,8 +226,8 @@ void TextReading::read(std::string_view text, std::vector<ReadWord>& words) {
   constexpr std::size_t kMostKnown = 100000;
   if (words_.size() > kMostKnown) {
     words_.clear();
-    marks_.clear();
-    marks_used_ = kMarksBlock;
+    kept_.clear();
+    kept_used_ = kKeptBlock;
     std::fill(word_of_node_.begin(), word_of_node_.end(), kUnknown);
   }
   splitter_.split(text, pieces_);
@@ -252,7 +251,7 @@ void TextReading::read(std::string_view text, std::vector<ReadWord>& words) {
       if (place != kUnknown) {
         const char* known = reinterpret_cast<const char*>(&words_[place]);
         __builtin_prefetch(known);
-        __builtin_prefetch(known + 64);
+        __builtin_prefetch(known + 64);  // its characters, where the model knows one
       }
     }
   };

@@ -69,7 +69,7 @@ class TextReading {
   };
   // What the reader keeps of a word once it has met it. What every occurrence reads fits the
   // first cache line: a long text meets its words in no order, and each meeting waits for the
-  // memory it reads. Its texts are kept in marks_.
+  // memory it reads. Its texts are copies in kept_.
   struct alignas(64) Known {
     std::string_view word_class;               // its part of speech, in the word file
     const char* pinyin_text = nullptr;         // the everyday entry's reading
@@ -87,9 +87,10 @@ class TextReading {
     std::span<const std::uint32_t> entries() const { return {entry_lines, entry_count}; }
   };
   std::string_view joined_marked(Known& word);
-  // A copy of `text` in marks_.
+  // A copy of `text` in kept_.
   const char* kept(std::string_view text);
 
+  // The word of `piece`, looked up when first met; read() makes word_of_node_ first.
   Known& known(const TextPiece& piece, std::string_view text);
   void read_word(ReadWord& word, std::string_view text, std::size_t piece, Known* known_word);
 
@@ -104,9 +105,9 @@ class TextReading {
   // The readings of the words met, as the word file writes them and joined with tone marks, in
   // blocks that stay where they are as more are added (the words hold views of them), emptied
   // with words_.
-  static constexpr std::size_t kMarksBlock = std::size_t{64} * 1024;
-  std::vector<std::unique_ptr<char[]>> marks_;
-  std::size_t marks_used_ = kMarksBlock;  // in the last block
+  static constexpr std::size_t kKeptBlock = std::size_t{64} * 1024;
+  std::vector<std::unique_ptr<char[]>> kept_;
+  std::size_t kept_used_ = kKeptBlock;  // in the last block
   // The working memory of one text, kept for the next.
   std::vector<TextPiece> pieces_;
   std::vector<std::string_view> classes_;  // each piece's class
