@@ -85,7 +85,7 @@ class TextSplitter {
   static constexpr std::uint64_t kStepIsWord = std::uint64_t{1} << 62;
   static constexpr std::uint64_t kStepGoesOn = std::uint64_t{1} << 61;  // the child has children
   static constexpr std::uint64_t kStepWhat = (std::uint64_t{1} << 53) - 1;
-  static constexpr int kStepSetBits = 16;  // 65,536 sets of four: 4 MB
+  static constexpr int kStepSetBits = 15;  // 32,768 sets of four: 2 MB
   static constexpr std::uint64_t step_key(WordIndex::Node node, char32_t code_point) {
     return (std::uint64_t{node} << 21) | code_point;
   }
