@@ -234,13 +234,13 @@ void keep_stronger(const CharacterRules::Rule*& best, const CharacterRules::Rule
 
 // The reading once the strongest rule that holds is known.
 std::string reading_by(const CharacterRules& rules, const CharacterRules::Rule* best, bool in_word,
-                       const std::string& base) {
+                       std::string_view base) {
   if (in_word && !base.empty() && (best == nullptr || weight_of(kWordAgree, 1) >= best->weight)) {
-    return base;
+    return std::string(base);
   }
   if (best != nullptr) return best->reading;
   if (!rules.fallback.empty()) return rules.fallback;
-  return base;
+  return std::string(base);
 }
 
 }  // namespace
@@ -278,7 +278,7 @@ InWordDecision prepare_in_word(const CharacterRules& rules, std::string_view wor
 }
 
 std::string decide_in_word(const CharacterRules& rules, const InWordDecision& decision,
-                           std::string_view text, std::size_t character, const std::string& base) {
+                           std::string_view text, std::size_t character, std::string_view base) {
   if (!rules.unanimous.empty() && base == rules.unanimous) return rules.unanimous;
   const CharacterRules::Rule* best = decision.before;
   if (decision.open_before) {

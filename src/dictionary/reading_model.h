@@ -133,7 +133,7 @@ InWordDecision prepare_in_word(const CharacterRules& rules, std::string_view wor
 // What decide_reading gives the character at byte `character` of `text`, the one `decision`
 // was made for, in the same word; `base` is its dictionary reading in the citation convention.
 std::string decide_in_word(const CharacterRules& rules, const InWordDecision& decision,
-                           std::string_view text, std::size_t character, const std::string& base);
+                           std::string_view text, std::size_t character, std::string_view base);
 
 class ReadingModel {
  public:

@@ -1,6 +1,7 @@
 #include "dictionary/text_reading.h"
 
 #include <algorithm>
+#include <new>
 
 #include "dictionary/pinyin_syllables.h"
 #include "dictionary/word_entry.h"
@@ -65,12 +66,15 @@ std::vector<std::uint32_t> ReadWord::entries_chosen_first() const {
   return lines;
 }
 
-TextReading::TextReading(const WordIndex& index, const ReadingModel* model)
-    : index_(index), model_(model), splitter_(index) {}
+TextReading::TextReading(const WordIndex& index, const ReadingModel* model, std::size_t most_known)
+    : index_(index),
+      model_(model),
+      splitter_(index),
+      most_known_(std::max<std::size_t>(most_known, 1)) {}
 
 TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view text) {
-  if (piece.node < word_of_node_.size() && word_of_node_[piece.node] != kUnknown) {
-    return words_[word_of_node_[piece.node]];
+  if (piece.node < node_count_ && word_of_node_[piece.node] != 0) {
+    return words_[word_of_node_[piece.node] - 1];
   }
   Known word;
   const std::span<const std::uint32_t> entries = index_.entry_lines(piece.node);
@@ -86,22 +90,46 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
   }
   const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
   const std::vector<std::string_view> syllables = syllables_of(word.pinyin());
-  word.word_class = word_class_of(index_, piece);
+  word.word_class = class_named(word_class_of(index_, piece));
   word.by_character = !syllables.empty() && syllables.size() == characters.size();
   if (word.by_character) {
+    word.character_count = static_cast<std::uint32_t>(characters.size());
+    word.characters = characters_for(characters.size());
     for (std::size_t k = 0; k < characters.size(); ++k) {
-      KnownCharacter& character = word.characters.emplace_back();
-      character.syllable = syllables[k];
+      KnownCharacter& character = word.characters[k];
+      character.syllable = {kept(syllables[k]), syllables[k].size()};
       character.rules = model_ == nullptr ? nullptr : model_->character(characters[k].code_point);
-      character.citation = citation_reading(syllables[k], character.rules);
+      const std::string citation = citation_reading(syllables[k], character.rules);
+      character.citation = {kept(citation), citation.size()};
       word.has_rules = word.has_rules || character.rules != nullptr;
     }
   }
-  if (piece.node < word_of_node_.size()) {
-    word_of_node_[piece.node] = static_cast<std::uint32_t>(words_.size());
+  if (words_ == nullptr) {
+    words_table_ = LargeTable(2 * most_known_ * sizeof(Known));
+    words_ = static_cast<Known*>(words_table_.data());
   }
-  words_.push_back(std::move(word));
-  return words_.back();
+  if (word_count_ == 2 * most_known_) return overflow_.emplace_back(word);
+  Known* kept_word = new (&words_[word_count_]) Known(word);
+  ++word_count_;
+  if (piece.node < node_count_) {
+    word_of_node_[piece.node] = static_cast<std::uint32_t>(word_count_);
+  }
+  return *kept_word;
+}
+
+TextReading::KnownCharacter* TextReading::characters_for(std::size_t count) {
+  if (count > characters_left_) {
+    const std::size_t room =
+        std::max<std::size_t>(count, (std::size_t{2} << 20) / sizeof(KnownCharacter));
+    LargeTable& table = known_characters_.emplace_back(room * sizeof(KnownCharacter));
+    next_character_ = static_cast<KnownCharacter*>(table.data());
+    characters_left_ = room;
+  }
+  KnownCharacter* characters = next_character_;
+  for (std::size_t k = 0; k < count; ++k) new (&characters[k]) KnownCharacter();
+  next_character_ += count;
+  characters_left_ -= count;
+  return characters;
 }
 
 const char* TextReading::kept(std::string_view text) {
@@ -113,6 +141,12 @@ const char* TextReading::kept(std::string_view text) {
   std::copy(text.begin(), text.end(), at);
   kept_used_ += text.size();
   return at;
+}
+
+const std::string* TextReading::class_named(std::string_view name) {
+  auto found = class_names_.find(name);
+  if (found == class_names_.end()) found = class_names_.emplace(name).first;
+  return &*found;
 }
 
 std::string_view TextReading::joined_marked(Known& word) {
@@ -148,7 +182,7 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
   if (!known_word->by_character || !known_word->has_rules) return;
 
   // The model's reading of each character it knows.
-  const std::size_t count = known_word->characters.size();
+  const std::size_t count = known_word->character_count;
   decided_.resize(count);
   is_decided_.assign(count, 0);
   bool agreed = true;
@@ -180,8 +214,8 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
                                    &pieces_,
                                    piece,
                                    character,
-                                   known_character.citation,
-                                   known_character.syllable,
+                                   std::string(known_character.citation),
+                                   std::string(known_character.syllable),
                                    false};
       decided_[k] = decide_reading(*rules, context);
     }
@@ -215,6 +249,18 @@ void TextReading::read_word(ReadWord& word, std::string_view text, std::size_t p
   }
 }
 
+void TextReading::forget_words() {
+  // What words_ and known_characters_ hold needs no destructor: their texts are in kept_.
+  word_count_ = 0;
+  overflow_.clear();
+  known_characters_.clear();
+  next_character_ = nullptr;
+  characters_left_ = 0;
+  kept_.clear();
+  kept_used_ = kKeptBlock;
+  word_of_node_table_.clear();
+}
+
 std::vector<ReadWord> TextReading::read(std::string_view text) {
   std::vector<ReadWord> words;
   read(text, words);
@@ -223,35 +269,31 @@ std::vector<ReadWord> TextReading::read(std::string_view text) {
 
 void TextReading::read(std::string_view text, std::vector<ReadWord>& words) {
   // A text of many distinct words would otherwise hold on to every one: memory stays bounded.
-  constexpr std::size_t kMostKnown = 100000;
-  if (words_.size() > kMostKnown) {
-    words_.clear();
-    kept_.clear();
-    kept_used_ = kKeptBlock;
-    std::fill(word_of_node_.begin(), word_of_node_.end(), kUnknown);
-  }
+  if (word_count_ > most_known_ || !overflow_.empty()) forget_words();
   splitter_.split(text, pieces_);
   // The classes of the words, which the model reads for the words beside a character.
   classes_.assign(pieces_.size(), "x");
   known_.assign(pieces_.size(), nullptr);
-  if (word_of_node_.empty()) word_of_node_.assign(index_.node_count(), kUnknown);
+  if (word_of_node_ == nullptr) {
+    node_count_ = index_.node_count();
+    word_of_node_table_ = LargeTable(node_count_ * sizeof(std::uint32_t));
+    word_of_node_ = static_cast<std::uint32_t*>(word_of_node_table_.data());
+  }
   // Where each word's entry in words_ is, asked for a few words ahead: the table is far larger
   // than a cache, and the wait for one word then overlaps the work on the words before it.
   // The word's own entry is asked for when its place is known, a few words later.
-  constexpr std::size_t kAhead = 8;
-  constexpr std::size_t kNear = 4;
+  constexpr std::size_t kAhead = 32;
+  constexpr std::size_t kNear = 16;
   const auto ask_ahead = [this](std::size_t piece) {
-    if (piece < pieces_.size() && pieces_[piece].node < word_of_node_.size()) {
+    if (piece < pieces_.size() && pieces_[piece].node < node_count_) {
       __builtin_prefetch(&word_of_node_[pieces_[piece].node]);
     }
   };
   const auto ask_near = [this](std::size_t piece) {
-    if (piece < pieces_.size() && pieces_[piece].node < word_of_node_.size()) {
+    if (piece < pieces_.size() && pieces_[piece].node < node_count_) {
       const std::uint32_t place = word_of_node_[pieces_[piece].node];
-      if (place != kUnknown) {
-        const char* known = reinterpret_cast<const char*>(&words_[place]);
-        __builtin_prefetch(known);
-        __builtin_prefetch(known + 64);  // its characters, where the model knows one
+      if (place != 0) {
+        __builtin_prefetch(&words_[place - 1]);
       }
     }
   };
@@ -261,13 +303,13 @@ void TextReading::read(std::string_view text, std::vector<ReadWord>& words) {
     ask_near(piece + kNear);
     if (pieces_[piece].kind != PieceKind::word) continue;
     known_[piece] = &known(pieces_[piece], text);
-    classes_[piece] = known_[piece]->word_class;
+    classes_[piece] = *known_[piece]->word_class;
   }
   words.resize(pieces_.size());
   // The model's knowledge of a word's characters lies apart from the word: asked for ahead too.
   const auto ask_characters = [this](std::size_t piece) {
     if (piece < known_.size() && known_[piece] != nullptr && known_[piece]->has_rules) {
-      __builtin_prefetch(known_[piece]->characters.data());
+      __builtin_prefetch(known_[piece]->characters);
     }
   };
   for (std::size_t piece = 0; piece < kNear; ++piece) ask_characters(piece);

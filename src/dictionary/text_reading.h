@@ -8,11 +8,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "dictionary/reading_model.h"
 #include "dictionary/text_split.h"
 #include "dictionary/word_index.h"
+#include "platform/large_table.h"
 
 // The reading of a text: its words, each with the entry and the reading that fit its context.
 // The one engine behind the sentence answer, -d, the text reader and the prompt.
@@ -44,8 +47,14 @@ struct ReadWord {
 // costs about one look at the dictionary per distinct word.
 class TextReading {
  public:
+  // The words a reader remembers before it forgets them all, so that memory stays bounded.
+  static constexpr std::size_t kMostKnown = 100000;
   // `model` may be null: each word then takes its everyday entry.
-  TextReading(const WordIndex& index, const ReadingModel* model);
+  TextReading(const WordIndex& index, const ReadingModel* model,
+              std::size_t most_known = kMostKnown);
+  TextReading(const TextReading&) = delete;
+  TextReading& operator=(const TextReading&) = delete;
+  ~TextReading() { forget_words(); }
 
   std::vector<ReadWord> read(std::string_view text);
   // The same into `words`, whose memory is kept from one text to the next.
@@ -60,8 +69,8 @@ class TextReading {
  private:
   // What the reader keeps of each character of a word read character by character.
   struct KnownCharacter {
-    std::string syllable;                   // as the entry writes it
-    std::string citation;                   // in the model's convention
+    std::string_view syllable;              // as the entry writes it, in kept_
+    std::string_view citation;              // in the model's convention, in kept_
     const CharacterRules* rules = nullptr;  // the model's rules for it, or null
     // What the word itself settles of the model's decision, made when first needed.
     InWordDecision decision;
@@ -71,24 +80,30 @@ class TextReading {
   // first cache line: a long text meets its words in no order, and each meeting waits for the
   // memory it reads. Its texts are copies in kept_.
   struct alignas(64) Known {
-    std::string_view word_class;               // its part of speech, in the word file
+    const std::string* word_class = nullptr;   // its part of speech, one of class_names_
     const char* pinyin_text = nullptr;         // the everyday entry's reading
     const char* joined_marked_text = nullptr;  // with tone marks, joined: null until asked for
     const std::uint32_t* entry_lines = nullptr;
+    KnownCharacter* characters = nullptr;  // when by_character, one for each, in known_characters_
+    std::uint32_t character_count = 0;
     std::uint32_t pinyin_size = 0;
     std::uint32_t joined_marked_size = 0;
     std::uint32_t entry_count = 0;
-    std::uint32_t first_entry = 0;           // the everyday one
-    bool by_character = false;               // the reading goes character by character
-    bool has_rules = false;                  // the model knows one of its characters
-    std::vector<KnownCharacter> characters;  // one per character (when by_character)
+    std::uint32_t first_entry = 0;  // the everyday one
+    bool by_character = false;      // the reading goes character by character
+    bool has_rules = false;         // the model knows one of its characters
 
     std::string_view pinyin() const { return {pinyin_text, pinyin_size}; }
     std::span<const std::uint32_t> entries() const { return {entry_lines, entry_count}; }
   };
+  // What the reader keeps needs no destructor: its texts are in kept_, its characters in tables.
+  static_assert(sizeof(Known) == 64 && std::is_trivially_destructible_v<Known> &&
+                std::is_trivially_destructible_v<KnownCharacter>);
   std::string_view joined_marked(Known& word);
   // A copy of `text` in kept_.
   const char* kept(std::string_view text);
+  // The part of speech `name` as one of class_names_.
+  const std::string* class_named(std::string_view name);
 
   // The word of `piece`, looked up when first met; read() makes word_of_node_ first.
   Known& known(const TextPiece& piece, std::string_view text);
@@ -98,16 +113,35 @@ class TextReading {
   const ReadingModel* model_;
   bool join_marked_ = false;
   TextSplitter splitter_;
-  // The words met so far, and where each node's word is among them (kUnknown where none).
-  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
-  std::deque<Known> words_;  // a deque: what it holds stays where it is while it grows
-  std::vector<std::uint32_t> word_of_node_;
+  // The words met so far, in a table that stays where it is while it grows, forgotten before a
+  // text once there are more than most_known_. It has room for as many more: a text adds all
+  // its words before it is read.
+  std::size_t most_known_;
+  LargeTable words_table_;
+  Known* words_ = nullptr;  // in words_table_, once made
+  std::size_t word_count_ = 0;
+  std::deque<Known> overflow_;  // the words of a text that outgrows that room, for that text
+  // What they keep of their characters, in tables of 2 MB, each filled before the next is made.
+  std::vector<LargeTable> known_characters_;
+  KnownCharacter* next_character_ = nullptr;
+  std::size_t characters_left_ = 0;  // in the last table
+  // Room for `count` characters of a word.
+  KnownCharacter* characters_for(std::size_t count);
+  void forget_words();
+  // And where each node's word is among them: its place in words_ plus one, 0 where none (so
+  // that the table's pages not yet touched are all "none").
+  LargeTable word_of_node_table_;
+  std::uint32_t* word_of_node_ = nullptr;  // in word_of_node_table_, once made
+  std::size_t node_count_ = 0;             // its size
   // The readings of the words met, as the word file writes them and joined with tone marks, in
   // blocks that stay where they are as more are added (the words hold views of them), emptied
   // with words_.
   static constexpr std::size_t kKeptBlock = std::size_t{64} * 1024;
   std::vector<std::unique_ptr<char[]>> kept_;
   std::size_t kept_used_ = kKeptBlock;  // in the last block
+  // The parts of speech of the words met, each once: a character's decision reads those of the
+  // words beside it, which in the word file lie each on its own page.
+  std::unordered_set<std::string, TextHash, std::equal_to<>> class_names_;
   // The working memory of one text, kept for the next.
   std::vector<TextPiece> pieces_;
   std::vector<std::string_view> classes_;  // each piece's class

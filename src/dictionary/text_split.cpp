@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 
 #include "dictionary/word_text.h"
 #include "platform/utf8.h"
@@ -21,10 +20,10 @@ constexpr bool is_blank(char32_t c) {
 }  // namespace
 
 const TextSplitter::First& TextSplitter::look_up_first(char32_t code_point) {
-  if (!first_) {
+  if (first_ == nullptr) {
     // All bits zero is a First of state unknown.
-    first_.reset(static_cast<First*>(std::calloc(kFirstTable, sizeof(First))));
-    if (!first_) throw std::bad_alloc();
+    first_table_ = LargeTable(kFirstTable * sizeof(First));
+    first_ = static_cast<First*>(first_table_.data());
   }
   First& known = first_[code_point];
   if (known.state == First::unknown) {
@@ -41,13 +40,8 @@ const TextSplitter::First& TextSplitter::look_up_first(char32_t code_point) {
 
 const TextSplitter::IndexStep& TextSplitter::index_step(WordIndex::Node node, char32_t code_point) {
   if (index_steps_ == nullptr) {
-    const std::size_t sets = std::size_t{1} << kStepSetBits;
-    index_step_memory_.reset(std::calloc(sets + 1, sizeof(IndexStepSet)));
-    if (!index_step_memory_) throw std::bad_alloc();
-    void* aligned = index_step_memory_.get();
-    std::size_t space = (sets + 1) * sizeof(IndexStepSet);
-    index_steps_ = static_cast<IndexStepSet*>(
-        std::align(alignof(IndexStepSet), sets * sizeof(IndexStepSet), aligned, space));
+    index_step_table_ = LargeTable((std::size_t{1} << kStepSetBits) * sizeof(IndexStepSet));
+    index_steps_ = static_cast<IndexStepSet*>(index_step_table_.data());
   }
   const std::uint64_t key = step_key(node, code_point);
   IndexStep* ways = index_steps_[step_set(key)].ways;

@@ -2,12 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/word_index.h"
+#include "platform/large_table.h"
 
 // A text split into the words of the dictionary, as a reader reads it: the most probable split
 // by the words' frequencies (jieba's method: every dictionary word at every character is an edge,
@@ -94,15 +93,13 @@ class TextSplitter {
   }
   const IndexStep& index_step(WordIndex::Node node, char32_t code_point);
 
-  // Zeroed by calloc, which leaves the pages never used untouched: a text in one script costs
-  // the memory of its own range, and a short text hardly any.
-  struct Free {
-    void operator()(void* table) const { std::free(table); }
-  };
+  // Zeroed tables, whose pages never used stay untouched: a text in one script costs the memory
+  // of its own range, and a short text hardly any.
   const WordIndex& index_;
-  std::unique_ptr<First[], Free> first_;
-  std::unique_ptr<void, Free> index_step_memory_;  // as calloc gave it
-  IndexStepSet* index_steps_ = nullptr;            // in it, on a cache line's boundary
+  LargeTable first_table_;
+  First* first_ = nullptr;  // in first_table_, once made
+  LargeTable index_step_table_;
+  IndexStepSet* index_steps_ = nullptr;  // in index_step_table_, once made
   std::vector<Character> characters_;
   std::vector<Step> best_;
   std::vector<std::size_t> run_end_;

@@ -275,6 +275,24 @@ TEST(ReadingInContext, AWordMetAgainIsReadInItsNewPlace) {
   }
 }
 
+// A reader that may remember one word forgets what it knew between texts, and keeps the words
+// of a text beyond its room for that text only: it reads each text as a new reader would.
+TEST(ReadingInContext, AReaderThatForgetsReadsAsANewOne) {
+  const Fixture fixture;
+  TextReading reading(*fixture.index, fixture.model.get(), 1);
+  for (const std::string_view text :
+       {"我们还要还钱", "认识校长", "还钱", "我们认识校长还要钱", "校长们还钱"}) {
+    std::vector<std::string> got;
+    std::vector<std::string> expected;
+    for (const ReadWord& word : reading.read(text)) got.push_back(word.pinyin);
+    for (const ReadWord& word : read_text(*fixture.index, fixture.model.get(), text)) {
+      expected.push_back(word.pinyin);
+    }
+    EXPECT_EQ(got, expected) << text;
+    EXPECT_GT(got.size(), 1U) << text;
+  }
+}
+
 TEST(ReadingInContext, AModelFileOfAnyShapeIsReadSafely) {
   for (const char* text : {"", "\t\t\t\n", "还\n\tR1\n", "还\thai2\n\tR1\t钱\thuan2\tx\ty\n",
                            "\xE4\n\tR1\t\t\t\t\n", "# only a comment"}) {
