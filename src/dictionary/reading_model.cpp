@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "dictionary/word_entry.h"
 #include "dictionary/word_text.h"
@@ -164,26 +165,66 @@ std::unique_ptr<CharacterRules> parse_block(std::string_view block) {
     const double agree = count_of(take_field(line));
     const double disagree = count_of(take_field(line));
     if (!kind || reading.empty()) return;
-    rules->rules[static_cast<std::size_t>(*kind)][std::string(value)] = {
-        std::string(reading), weight_of(agree, disagree)};
+    rules->add_rule(static_cast<std::size_t>(*kind), value,
+                    {std::string(reading), weight_of(agree, disagree)});
   });
-  for (std::size_t kind = 0; kind < kFeatureKinds; ++kind) {
-    for (const auto& [value, rule] : rules->rules[kind]) {
-      const std::size_t hash = TextHash{}(value);
-      rules->present[kind][(hash >> 6) & 15] |= std::uint64_t{1} << (hash & 63);
-    }
-  }
-  rules->filtered = true;
   rules->unanimous = rules->fallback;
-  for (const CharacterRules::Rules& of_kind : rules->rules) {
-    for (const auto& [value, rule] : of_kind) {
-      if (rule.reading != rules->unanimous) rules->unanimous.clear();
-    }
-  }
+  rules->each_rule([&rules](const CharacterRules::Rule& rule) {
+    if (rule.reading != rules->unanimous) rules->unanimous.clear();
+  });
   return rules;
 }
 
 }  // namespace
+
+std::uint32_t CharacterRules::entry_of(std::size_t kind, std::string_view value,
+                                       std::uint64_t key) const {
+  if (rule_slots_.empty()) return 0;
+  const std::size_t mask = rule_slots_.size() - 1;
+  for (std::size_t at = (key >> 32) & mask;; at = (at + 1) & mask) {
+    const RuleSlot& slot = rule_slots_[at];
+    if (slot.entry == 0) return 0;
+    if (slot.key == key) {
+      const RuleEntry& entry = rule_entries_[slot.entry - 1];
+      if (entry.kind == kind && entry.value == value) return slot.entry;
+    }
+  }
+}
+
+void CharacterRules::place_entry(std::uint32_t entry, std::uint64_t key) {
+  const std::size_t mask = rule_slots_.size() - 1;
+  std::size_t at = (key >> 32) & mask;
+  while (rule_slots_[at].entry != 0) at = (at + 1) & mask;
+  rule_slots_[at] = {key, entry};
+}
+
+const CharacterRules::Rule* CharacterRules::rule_for(std::size_t kind, std::string_view value,
+                                                     std::size_t hash) const {
+  if ((present_[kind][(hash >> 6) & 15] >> (hash & 63) & 1) == 0) return nullptr;
+  const std::uint32_t entry = entry_of(kind, value, key_of(kind, hash));
+  return entry == 0 ? nullptr : &rule_entries_[entry - 1].rule;
+}
+
+void CharacterRules::add_rule(std::size_t kind, std::string_view value, Rule rule) {
+  const std::size_t hash = TextHash{}(value);
+  const std::uint64_t key = key_of(kind, hash);
+  if (const std::uint32_t entry = entry_of(kind, value, key); entry != 0) {
+    rule_entries_[entry - 1].rule = std::move(rule);
+    return;
+  }
+  rule_entries_.push_back({kind, std::string(value), std::move(rule)});
+  present_[kind][(hash >> 6) & 15] |= std::uint64_t{1} << (hash & 63);
+  if (rule_entries_.size() * 2 <= rule_slots_.size()) {
+    place_entry(static_cast<std::uint32_t>(rule_entries_.size()), key);
+    return;
+  }
+  // Twice the room, and every rule placed again.
+  rule_slots_.assign(std::max<std::size_t>(16, rule_slots_.size() * 2), RuleSlot{});
+  for (std::size_t at = 0; at < rule_entries_.size(); ++at) {
+    const RuleEntry& entry = rule_entries_[at];
+    place_entry(static_cast<std::uint32_t>(at + 1), key_of(entry.kind, TextHash{}(entry.value)));
+  }
+}
 
 std::string_view word_class_of(const WordIndex& index, const TextPiece& piece) {
   if (piece.kind != PieceKind::word) return "x";
@@ -219,12 +260,7 @@ namespace {
 // The rule for one feature, or null where it has none.
 const CharacterRules::Rule* rule_for(const CharacterRules& rules, FeatureKind kind,
                                      std::string_view value) {
-  const CharacterRules::Rules& of_kind = rules.rules[static_cast<std::size_t>(kind)];
-  if (of_kind.empty() || !rules.may_have(static_cast<std::size_t>(kind), TextHash{}(value))) {
-    return nullptr;
-  }
-  const auto found = of_kind.find(value);
-  return found == of_kind.end() ? nullptr : &found->second;
+  return rules.rule_for(static_cast<std::size_t>(kind), value, TextHash{}(value));
 }
 
 // `best` becomes `rule` where that outweighs it: the first of equal weight stays.

@@ -63,21 +63,45 @@ struct CharacterRules {
     std::string reading;
     double weight = 0;
   };
-  // The rules of each kind of feature, by the feature's value.
-  using Rules = std::unordered_map<std::string, Rule, TextHash, std::equal_to<>>;
-  Rules rules[kFeatureKinds];
+  // The rule for the feature of `kind` (a FeatureKind) with this value, whose hash (TextHash) is
+  // `hash`, or null where it has none.
+  const Rule* rule_for(std::size_t kind, std::string_view value, std::size_t hash) const;
+  // Adds the rule for a feature, in place of one it had.
+  void add_rule(std::size_t kind, std::string_view value, Rule rule);
+  // Calls `visit(rule)` for each rule.
+  template <typename Visit>
+  void each_rule(Visit visit) const {
+    for (const RuleEntry& entry : rule_entries_) visit(entry.rule);
+  }
+
   // The one reading that the fallback and every rule give, or empty where they differ: such a
   // character alone, or in a word whose reading is that one, needs no look at its context.
   std::string unanimous;
-  // A bit for each value that has a rule, by kind and by the value's hash (TextHash): most
-  // values of a context have none, and the bit says so without a search. Set by the model's
-  // reader; where `filtered` is false every value is searched.
-  std::array<std::uint64_t, 16> present[kFeatureKinds] = {};
-  bool filtered = false;
 
-  bool may_have(std::size_t kind, std::size_t hash) const {
-    return !filtered || (present[kind][(hash >> 6) & 15] >> (hash & 63) & 1) != 0;
+ private:
+  // The rules in one table of open addressing for all kinds: a slot holds the hash of the kind
+  // and value and where the rule is among rule_entries_ (plus one; 0 in an empty slot).
+  struct RuleEntry {
+    std::size_t kind;
+    std::string value;
+    Rule rule;
+  };
+  struct RuleSlot {
+    std::uint64_t key = 0;
+    std::uint32_t entry = 0;
+  };
+  static std::uint64_t key_of(std::size_t kind, std::size_t hash) {
+    return (static_cast<std::uint64_t>(hash) ^ (kind * 0x9E3779B97F4A7C15ULL)) *
+           0xFF51AFD7ED558CCDULL;
   }
+  // Where the rule for the feature is among rule_entries_, plus one; 0 where it has none.
+  std::uint32_t entry_of(std::size_t kind, std::string_view value, std::uint64_t key) const;
+  void place_entry(std::uint32_t entry, std::uint64_t key);
+  std::vector<RuleEntry> rule_entries_;
+  std::vector<RuleSlot> rule_slots_;  // a power of two, at most half full
+  // A bit for each value that has a rule, by kind and by the value's hash: most values of a
+  // context have none, and the bit says so without a search.
+  std::array<std::uint64_t, 16> present_[kFeatureKinds] = {};
 };
 
 // A numbered syllable in the convention the model reads and learns in: lower case, and the

@@ -87,6 +87,8 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
     const std::string_view pinyin = pinyin_of(index_, word.first_entry);
     word.pinyin_text = kept(pinyin);
     word.pinyin_size = static_cast<std::uint32_t>(pinyin.size());
+    // Beside it, where a text is shown with them: one read finds both.
+    if (join_marked_) joined_marked(word);
   }
   const std::vector<CharacterAt> characters = characters_in(text, piece.begin, piece.end);
   const std::vector<std::string_view> syllables = syllables_of(word.pinyin());
@@ -306,10 +308,12 @@ void TextReading::read(std::string_view text, std::vector<ReadWord>& words) {
     classes_[piece] = *known_[piece]->word_class;
   }
   words.resize(pieces_.size());
-  // The model's knowledge of a word's characters lies apart from the word: asked for ahead too.
+  // A word's readings and the model's knowledge of its characters lie apart from the word:
+  // asked for ahead too.
   const auto ask_characters = [this](std::size_t piece) {
-    if (piece < known_.size() && known_[piece] != nullptr && known_[piece]->has_rules) {
-      __builtin_prefetch(known_[piece]->characters);
+    if (piece < known_.size() && known_[piece] != nullptr) {
+      __builtin_prefetch(known_[piece]->pinyin_text);
+      if (known_[piece]->has_rules) __builtin_prefetch(known_[piece]->characters);
     }
   };
   for (std::size_t piece = 0; piece < kNear; ++piece) ask_characters(piece);

@@ -293,6 +293,37 @@ TEST(ReadingInContext, AReaderThatForgetsReadsAsANewOne) {
   }
 }
 
+// A character with many rules finds each, of whatever kind; a feature given twice keeps the
+// later rule, as the model file's reader always has.
+TEST(ReadingInContext, EveryRuleOfACharacterIsFound) {
+  std::string model_text = "还\thai2\thai2 huan2\n";
+  const std::vector<std::string> after = {"钱", "书", "款", "债", "给", "清", "乡", "原", "手",
+                                          "价", "账", "击", "礼", "魂", "俗", "阳", "嘴", "贷",
+                                          "是", "有", "在", "会", "能", "没", "不", "很", "真"};
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    // Half of them for each reading, weighed alike; both kinds beside each other.
+    const char* reading = k % 2 == 0 ? "huan2" : "hai2";
+    model_text += "\tR1\t" + after[k] + "\t" + reading + "\t50\t0\n";
+    model_text += "\tL1\t" + after[k] + "\t" + reading + "\t50\t0\n";
+  }
+  model_text += "\tR1\t钱\thai2\t50\t0\n";  // 钱 given again: this one holds
+  const std::unique_ptr<ReadingModel> model = ReadingModel::of_text(model_text);
+  const Fixture fixture;
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    // The first 还 of "还X还" reads by the rule R1 X, the second by L1 X.
+    const std::string text = "还" + after[k] + "还";
+    std::vector<std::string> readings;
+    for (const ReadWord& word : read_text(*fixture.index, model.get(), text)) {
+      if (text.substr(word.piece.begin, word.piece.end - word.piece.begin) == "还") {
+        readings.push_back(word.pinyin);
+      }
+    }
+    ASSERT_EQ(readings.size(), 2U) << text;
+    const char* expected = k == 0 ? "hai2 huan2" : (k % 2 == 0 ? "huan2 huan2" : "hai2 hai2");
+    EXPECT_EQ(readings[0] + " " + readings[1], expected) << text;
+  }
+}
+
 TEST(ReadingInContext, AModelFileOfAnyShapeIsReadSafely) {
   for (const char* text : {"", "\t\t\t\n", "还\n\tR1\n", "还\thai2\n\tR1\t钱\thuan2\tx\ty\n",
                            "\xE4\n\tR1\t\t\t\t\n", "# only a comment"}) {
