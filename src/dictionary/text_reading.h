@@ -54,7 +54,6 @@ class TextReading {
               std::size_t most_known = kMostKnown);
   TextReading(const TextReading&) = delete;
   TextReading& operator=(const TextReading&) = delete;
-  ~TextReading() { forget_words(); }
 
   std::vector<ReadWord> read(std::string_view text);
   // The same into `words`, whose memory is kept from one text to the next.
