@@ -99,10 +99,14 @@ TextReading::Known& TextReading::known(const TextPiece& piece, std::string_view 
     word.characters = characters_for(characters.size());
     for (std::size_t k = 0; k < characters.size(); ++k) {
       KnownCharacter& character = word.characters[k];
-      character.syllable = {kept(syllables[k]), syllables[k].size()};
+      // The syllables are views of the reading, which is in kept_ already; so is the citation
+      // reading where it is the syllable itself, as it mostly is.
+      character.syllable = syllables[k];
       character.rules = model_ == nullptr ? nullptr : model_->character(characters[k].code_point);
       const std::string citation = citation_reading(syllables[k], character.rules);
-      character.citation = {kept(citation), citation.size()};
+      character.citation = citation == syllables[k]
+                               ? syllables[k]
+                               : std::string_view(kept(citation), citation.size());
       word.has_rules = word.has_rules || character.rules != nullptr;
     }
   }
