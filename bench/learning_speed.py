@@ -6,7 +6,8 @@
 In a database of its own in a temporary folder:
 - a look-up that records its history against the same look-up with --no-history (the goal: at
   most 1 ms more, median against median), after --earlier look-ups (300) have been recorded, as
-  in a database in use;
+  in a database in use. A look-up appends to the log beside the database, and about one in two
+  hundred moves the log into the database; the mean, which counts those, is shown beside;
 - with N words saved (10,000 by default, the dictionary's most frequent headwords), `--saved`
   and a review that shows its first card and stops (`q`): each under 10 ms.
 - the same with every word due: the longest queue a review reads, and a listing that shows a
@@ -49,6 +50,10 @@ def medians_ms(runs):
             statistics.median(cpu for _, cpu in runs) * 1000)
 
 
+def mean_cpu_ms(runs):
+    return statistics.mean(cpu for _, cpu in runs) * 1000
+
+
 def frequent_headwords(data, count):
     """The first `count` distinct simplified headwords of the word file, most frequent first."""
     words = []
@@ -85,8 +90,9 @@ def main():
         environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
                        "RAVELIN_ENCODING": "utf-8", "TZ": "UTC",
                        "RAVELIN_DB": os.path.join(folder, "bench.sqlite3")}
-        print(f"{'look-up':<16}{'history':>18}{'--no-history':>18}{'added':>18}  goal <= 1 ms")
-        print(f"{'':<16}" + f"{'CPU ms':>9}{'wall ms':>9}" * 3)
+        print(f"{'look-up':<16}{'history':>18}{'--no-history':>18}{'added':>18}{'mean added':>12}"
+              "  goal <= 1 ms")
+        print(f"{'':<16}" + f"{'CPU ms':>9}{'wall ms':>9}" * 3 + f"{'CPU ms':>12}")
         # A database in use, not a new one: the history of earlier look-ups, recorded as
         # the program records it.
         for _ in range(arguments.earlier):
@@ -99,9 +105,10 @@ def main():
             (recorded_wall, recorded_cpu), (plain_wall, plain_cpu) = (medians_ms(recorded),
                                                                       medians_ms(plain))
             added_cpu, added_wall = recorded_cpu - plain_cpu, recorded_wall - plain_wall
+            mean_added = mean_cpu_ms(recorded) - mean_cpu_ms(plain)
             print(f"{' '.join(query):<16}{recorded_cpu:>9.2f}{recorded_wall:>9.2f}"
                   f"{plain_cpu:>9.2f}{plain_wall:>9.2f}{added_cpu:>9.2f}{added_wall:>9.2f}"
-                  f"  {verdict(added_cpu <= 1)}")
+                  f"{mean_added:>12.2f}  {verdict(added_cpu <= 1)}")
 
         words = frequent_headwords(data, arguments.saved)
         word_list = os.path.join(folder, "words.txt")

@@ -13,6 +13,7 @@
 #include "learning/anki_export.h"
 #include "learning/database.h"
 #include "learning/history.h"
+#include "learning/lookup_log.h"
 #include "learning/review_session.h"
 #include "learning/saved_words.h"
 #include "platform/terminal.h"
@@ -221,9 +222,12 @@ int list_saved(const CommandLine& command, WordSource& source, AnswerOutput& out
 int list_history(const CommandLine& command, AnswerOutput& out, bool on_terminal) {
   std::size_t count = kDefaultHistory;
   if (!command.words.empty()) read_number(command.words.front(), count);
+  // Look-ups waiting in the log are moved in first, making the database if they are its first.
+  const bool waiting = learning::has_lookup_log(learning::database_path());
   int status = kExitFound;
-  const auto database = open_database(false, out, status);
+  const auto database = open_database(waiting, out, status);
   if (status != kExitFound || !database) return status;
+  if (waiting) learning::move_lookup_log(*database);
   for (const learning::HistoryItem& item : learning::recent_history(*database, count)) {
     if (command.json) {
       Json object;
@@ -363,8 +367,11 @@ int unsave(const CommandLine& command, WordSource& source, AnswerOutput& out) {
 
 int clear(AnswerOutput& out) {
   int status = kExitFound;
-  const auto database = open_database(false, out, status);
-  if (database) learning::clear_history(*database);
+  const bool waiting = learning::has_lookup_log(learning::database_path());
+  const auto database = open_database(waiting, out, status);
+  if (!database) return status;
+  if (waiting) learning::move_lookup_log(*database, false);
+  learning::clear_history(*database);
   return status;
 }
 
@@ -573,18 +580,38 @@ void LookupHistory::add(std::string_view query, std::string_view first_line) {
 
 void LookupHistory::record(AnswerOutput& out) {
   if (!on_ || items_.empty()) return;
-  learning::OpenResult opened = Database::open(learning::database_path(), true);
-  if (opened.status != OpenStatus::opened) {
-    out.message("the look-up is not kept in the history: " + opened.message);
+  const std::string not_kept = "the look-up is not kept in the history: ";
+  const std::string path = learning::database_path();
+  if (path.empty()) {
+    out.message(not_kept + Database::open(path, true).message);
+    return;
+  }
+  // A file that would be refused is not added to, as it would not be written.
+  if (std::string refused = learning::header_refusal(path); !refused.empty()) {
+    out.message(not_kept + refused);
     return;
   }
   std::vector<learning::HistoryItem> items;
   const std::int64_t at = now();
   for (const auto& [query, first] : items_) items.push_back({at, kind_, query, first});
+  const learning::LogWrite written = learning::append_to_lookup_log(path, items);
+  if (!written.error.empty()) {
+    out.message(not_kept + written.error);
+    return;
+  }
+  if (!written.full) return;
+  // The log has grown: this look-up moves it into the database. Until that succeeds the items
+  // wait in the log.
+  const std::string waiting = "the look-ups wait in " + learning::lookup_log_path(path) + ": ";
+  learning::OpenResult opened = Database::open(path, true);
+  if (opened.status != OpenStatus::opened) {
+    out.message(waiting + opened.message);
+    return;
+  }
   try {
-    learning::add_history(*opened.database, items);
+    learning::move_lookup_log(*opened.database);
   } catch (const learning::DatabaseError& error) {
-    out.message(std::string("the look-up is not kept in the history: ") + error.what());
+    out.message(waiting + error.what());
   }
 }
 

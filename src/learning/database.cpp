@@ -1,7 +1,9 @@
 #include "learning/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "platform/shared_file.h"
 
 namespace ravelin::learning {
 namespace {
@@ -57,24 +61,15 @@ CREATE INDEX reviews_by_time ON reviews (at);
     R"sql(
 CREATE INDEX words_new ON words (saved_at) WHERE due IS NULL;
 )sql",
+    // 2 -> 3: the look-up logs already moved into the history (see lookup_log.h), by file name,
+    // so that a log whose mover stopped before removing it is not moved twice.
+    R"sql(
+CREATE TABLE moved_logs (name TEXT PRIMARY KEY);
+)sql",
 };
 
 std::string sqlite_message(sqlite3* db) {
   return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-}
-
-// Makes the folder and those above it, as mkdir -p does; private to the user, for the history
-// is nobody else's business.
-bool make_folders(const std::string& file, std::string& error) {
-  for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
-       slash = file.find('/', slash + 1)) {
-    const std::string folder = file.substr(0, slash);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = "cannot make the folder " + folder + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  return true;
 }
 
 std::int64_t pragma_number(sqlite3* db, const char* sql, int& code) {
@@ -345,8 +340,9 @@ OpenResult Database::open(const std::string& path, bool create) {
       result.status = OpenStatus::absent;
       return result;
     }
-    if (std::string error; !make_folders(path, error)) {
-      result.message = "cannot make the database " + path + ": " + error;
+    if (std::string folder; !make_parent_folders(path, &folder)) {
+      result.message = "cannot make the database " + path + ": cannot make the folder " + folder +
+                       ": " + std::strerror(errno);
       return result;
     }
   }
@@ -399,8 +395,8 @@ OpenResult Database::open(const std::string& path, bool create) {
 
   std::unique_ptr<Database> database(new Database(connection.release(), path));
   try {
-    // From version 1 on, later versions only add indexes: a file that may only be read is
-    // read as it is.
+    // From version 1 on, later versions only add indexes and what moving look-up logs writes:
+    // a file that may only be read is read as it is.
     const bool readable_as_is = header.version >= 1 && header.application_id == kApplicationId &&
                                 sqlite3_db_readonly(database->db_, "main") == 1;
     if ((header.version < kSchemaVersion || header.application_id != kApplicationId) &&
@@ -422,6 +418,34 @@ OpenResult Database::open(const std::string& path, bool create) {
   result.database = std::move(database);
   result.status = OpenStatus::opened;
   return result;
+}
+
+std::string header_refusal(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  // SQLite's file header: 100 bytes, the version at 60 and the mark at 68, big-endian.
+  unsigned char bytes[100];
+  ssize_t count = 0;
+  do {
+    count = ::pread(fd, bytes, sizeof bytes, 0);
+  } while (count < 0 && errno == EINTR);
+  ::close(fd);
+  if (count <= 0) return "";
+  constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  if (count < static_cast<ssize_t>(sizeof bytes) ||
+      std::string_view(reinterpret_cast<const char*>(bytes), kMagic.size()) != kMagic) {
+    return refusal(path, Header{.application_id = 1, .version = 0, .objects = 1});
+  }
+  const auto number = [&bytes](std::size_t at) {
+    const std::uint32_t value = (std::uint32_t{bytes[at]} << 24) |
+                                (std::uint32_t{bytes[at + 1]} << 16) |
+                                (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(value));
+  };
+  Header header{.application_id = number(68), .version = number(60), .objects = 1};
+  // Blank here may still be ours, marked in the write-ahead log only.
+  if (header.application_id == 0 && header.version == 0) return "";
+  return refusal(path, header);
 }
 
 std::string database_path() {

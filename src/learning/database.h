@@ -19,7 +19,7 @@ struct sqlite3_stmt;
 namespace ravelin::learning {
 
 // The schema this program writes; a file of a higher version is refused, untouched.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 // "RVLN": the mark of a Ravelin database in its header.
 inline constexpr std::int32_t kApplicationId = 0x52564C4E;
 // How long a process waits for another's transaction before it gives up.
@@ -129,6 +129,12 @@ void Database::transaction(Change change) {
   }
   execute("COMMIT");
 }
+
+// Why the file at `path` would be refused, read from its first bytes without SQLite (a few
+// system calls, for the look-ups that only append to the log beside it): the message of
+// Database::open, or empty when the file is absent, empty, or may be ours. A file whose mark is
+// still in its write-ahead log reads as blank here; Database::open has the last word.
+std::string header_refusal(const std::string& path);
 
 // Where the database lives: $RAVELIN_DB, else $XDG_DATA_HOME/ravelin/ravelin.sqlite3, else
 // ~/.local/share/ravelin/ravelin.sqlite3. Empty when none of these can be made out (no HOME).

@@ -5,17 +5,20 @@
 
 namespace ravelin::learning {
 
+void insert_history(Database& database, const std::vector<HistoryItem>& items) {
+  if (items.empty()) return;
+  Statement insert = database.prepare(
+      "INSERT INTO history (at, kind, query, first_entry) VALUES (?1, ?2, ?3, ?4)");
+  for (const HistoryItem& item : items) {
+    insert.bind(1, item.at).bind(2, item.kind).bind(3, item.query).bind(4, item.first_entry);
+    insert.run();
+    insert.reset();
+  }
+}
+
 void add_history(Database& database, const std::vector<HistoryItem>& items) {
   if (items.empty()) return;
-  database.transaction([&] {
-    Statement insert = database.prepare(
-        "INSERT INTO history (at, kind, query, first_entry) VALUES (?1, ?2, ?3, ?4)");
-    for (const HistoryItem& item : items) {
-      insert.bind(1, item.at).bind(2, item.kind).bind(3, item.query).bind(4, item.first_entry);
-      insert.run();
-      insert.reset();
-    }
-  });
+  database.transaction([&] { insert_history(database, items); });
 }
 
 std::vector<HistoryItem> recent_history(Database& database, std::size_t count) {

@@ -20,6 +20,8 @@ struct HistoryItem {
 
 // Records the items in one transaction.
 void add_history(Database& database, const std::vector<HistoryItem>& items);
+// The same inside a transaction already begun.
+void insert_history(Database& database, const std::vector<HistoryItem>& items);
 
 // The last `count` items, oldest first.
 std::vector<HistoryItem> recent_history(Database& database, std::size_t count);

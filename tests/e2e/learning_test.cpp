@@ -124,6 +124,30 @@ TEST_F(Learner, HistoryOnAndOff) {
   EXPECT_EQ(run({"--history"}).output, "");
 }
 
+// Look-ups wait in a log beside the database until the history is read, or until one of them
+// finds the log full and moves it in itself.
+TEST_F(Learner, LookUpsWaitInTheLogUntilMoved) {
+  const std::string log = database_ + "-lookups";
+  run({"zhongguo"});
+  EXPECT_TRUE(std::filesystem::exists(log));
+  EXPECT_FALSE(std::filesystem::exists(database_));
+  // Some 16 KB of look-ups in one: the log is full, and this look-up moves it.
+  std::vector<std::string> many(2000, "ba");
+  const PipeRun filling = run(many);
+  EXPECT_EQ(exit_status(filling), 0);
+  EXPECT_EQ(filling.errors, "");
+  EXPECT_FALSE(std::filesystem::exists(log));
+  EXPECT_TRUE(std::filesystem::exists(database_));
+  run({"-e", "library"}, "", {"RAVELIN_HISTORY=off"});
+  run({"好"});
+  const std::vector<std::string> json = lines_of(run({"--history", "3", "--json"}).output);
+  ASSERT_EQ(json.size(), 3u);
+  EXPECT_EQ(nlohmann::json::parse(json[1])["query"], "ba");
+  EXPECT_EQ(nlohmann::json::parse(json[2])["query"], "好");
+  EXPECT_FALSE(std::filesystem::exists(log));
+  EXPECT_EQ(lines_of(run({"--history", "5000"}).output).size(), 2002u);
+}
+
 TEST_F(Learner, ExportParsesBack) {
   run({"--save", "中国", "图书馆"});
   const std::string file = folder_ + "/notes.txt";

@@ -14,30 +14,10 @@
 
 #include "learning/history.h"
 #include "learning/saved_words.h"
+#include "learning/temporary_folder.h"
 
 namespace ravelin::learning {
 namespace {
-
-class Folder {
- public:
-  Folder() {
-    char name[] = "/tmp/ravelin-db-XXXXXX";
-    if (mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::int64_t pragma(Database& database, const std::string& name) {
   Statement statement = database.prepare("PRAGMA " + name);
