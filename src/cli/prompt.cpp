@@ -105,6 +105,11 @@ class Prompt {
 
  private:
   void start_editor() {
+    // Without libedit the lines are read as from a pipe, after one word on why.
+    if (std::string why; !LineEditor::available(why)) {
+      message("no line editing: " + why);
+      return;
+    }
     // The editor is made while the terminal is as found: it keeps those settings to go back to.
     use_terminal_locale(gbk_);
     history_path_ = history_path(std::getenv("RAVELIN_HISTORY"), std::getenv("XDG_STATE_HOME"),

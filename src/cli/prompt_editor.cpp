@@ -1,5 +1,6 @@
 #include "cli/prompt_editor.h"
 
+#include <dlfcn.h>
 #include <histedit.h>
 #include <langinfo.h>
 #include <signal.h>
@@ -44,6 +45,72 @@ std::size_t common_start(std::string_view one, std::string_view other) {
   return same;
 }
 
+// libedit is loaded by the first prompt instead of being linked: with the libraries it brings
+// (terminfo, libbsd, libmd) it would add some 0.7 ms to the start of every run of the program,
+// each one-shot look-up included, for the one use that needs it. Its functions are called
+// through this table, with the types its header declares.
+struct EditLineCalls {
+  decltype(&::el_init) init = nullptr;
+  decltype(&::el_end) end = nullptr;
+  decltype(&::el_set) set = nullptr;
+  decltype(&::el_wset) wset = nullptr;
+  decltype(&::el_get) get = nullptr;
+  decltype(&::el_gets) gets = nullptr;
+  decltype(&::el_line) line = nullptr;
+  decltype(&::el_insertstr) insertstr = nullptr;
+  decltype(&::el_deletestr) deletestr = nullptr;
+  decltype(&::el_source) source = nullptr;
+  decltype(&::history_init) history_init = nullptr;
+  decltype(&::history_end) history_end = nullptr;
+  decltype(&::history) history = nullptr;
+  std::string error;  // why the library could not be loaded; empty when it was
+};
+
+template <typename Function>
+void find_call(void* library, const char* name, Function& call, std::string& error) {
+  // POSIX lets a function's address pass through dlsym's void*.
+  call = reinterpret_cast<Function>(dlsym(library, name));
+  if (call == nullptr && error.empty()) error = std::string("libedit has no ") + name;
+}
+
+EditLineCalls load_edit_line() {
+  EditLineCalls calls;
+  // Its names on Debian and Ubuntu, on Fedora, Arch and Alpine, and on macOS; then the one this
+  // program was built against.
+  void* library = nullptr;
+  for (const char* name :
+       {"libedit.so.2", "libedit.so.0", "libedit.3.dylib", RAVELIN_LIBEDIT_FILE}) {
+    library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library != nullptr) break;
+  }
+  if (library == nullptr) {
+    const char* why = dlerror();
+    calls.error =
+        std::string("cannot load libedit") + (why != nullptr ? std::string(": ") + why : "");
+    return calls;
+  }
+  find_call(library, "el_init", calls.init, calls.error);
+  find_call(library, "el_end", calls.end, calls.error);
+  find_call(library, "el_set", calls.set, calls.error);
+  find_call(library, "el_wset", calls.wset, calls.error);
+  find_call(library, "el_get", calls.get, calls.error);
+  find_call(library, "el_gets", calls.gets, calls.error);
+  find_call(library, "el_line", calls.line, calls.error);
+  find_call(library, "el_insertstr", calls.insertstr, calls.error);
+  find_call(library, "el_deletestr", calls.deletestr, calls.error);
+  find_call(library, "el_source", calls.source, calls.error);
+  find_call(library, "history_init", calls.history_init, calls.error);
+  find_call(library, "history_end", calls.history_end, calls.error);
+  find_call(library, "history", calls.history, calls.error);
+  return calls;
+}
+
+// Loaded once, at the first prompt; never unloaded.
+const EditLineCalls& edit_line() {
+  static const EditLineCalls calls = load_edit_line();
+  return calls;
+}
+
 bool codeset_is(const char* codeset, std::initializer_list<const char*> names) {
   return std::any_of(names.begin(), names.end(),
                      [codeset](const char* name) { return strcasecmp(codeset, name) == 0; });
@@ -75,14 +142,14 @@ struct LineEditor::State {
   }
 
   std::string line_before_cursor() const {
-    const LineInfo* info = el_line(editor);
+    const LineInfo* info = edit_line().line(editor);
     return from_terminal(
         std::string_view(info->buffer, static_cast<std::size_t>(info->cursor - info->buffer)));
   }
 
   void replace_word(const std::string& with) {
-    el_deletestr(editor, static_cast<int>(code_points(placed)));
-    el_insertstr(editor, to_terminal(with).c_str());
+    edit_line().deletestr(editor, static_cast<int>(code_points(placed)));
+    edit_line().insertstr(editor, to_terminal(with).c_str());
     placed = with;
   }
 
@@ -136,7 +203,7 @@ namespace {
 
 LineEditor::State* state_of(EditLine* editor) {
   void* data = nullptr;
-  el_get(editor, EL_CLIENTDATA, &data);
+  edit_line().get(editor, EL_CLIENTDATA, &data);
   return static_cast<LineEditor::State*>(data);
 }
 
@@ -198,45 +265,46 @@ std::string choice_columns(const std::vector<std::string>& choices, std::size_t 
 LineEditor::LineEditor(const char* program, bool gbk, const std::vector<std::string>& earlier,
                        Completer completer)
     : state_(std::make_unique<State>()) {
+  const EditLineCalls& calls = edit_line();
   State& state = *state_;
   state.gbk = gbk;
   state.completer = std::move(completer);
-  state.editor = el_init(program, stdin, stdout, stderr);
-  state.history = history_init();
+  state.editor = calls.init(program, stdin, stdout, stderr);
+  state.history = calls.history_init();
   HistEvent event;
-  history(state.history, &event, H_SETSIZE, 1000);
-  history(state.history, &event, H_SETUNIQUE, 1);
+  calls.history(state.history, &event, H_SETSIZE, 1000);
+  calls.history(state.history, &event, H_SETUNIQUE, 1);
   for (const std::string& line : earlier) {
-    history(state.history, &event, H_ENTER, state.to_terminal(line).c_str());
+    calls.history(state.history, &event, H_ENTER, state.to_terminal(line).c_str());
   }
   EditLine* editor = state.editor;
-  el_set(editor, EL_CLIENTDATA, &state);
-  el_set(editor, EL_EDITOR, "emacs");
+  calls.set(editor, EL_CLIENTDATA, &state);
+  calls.set(editor, EL_EDITOR, "emacs");
   // libedit's own handlers put the terminal back before a signal goes on to ours, and redraw the
   // line after a resize or `fg`.
-  el_set(editor, EL_SIGNAL, 1);
-  el_set(editor, EL_HIST, history, state.history);
-  el_set(editor, EL_PROMPT, prompt_text);
+  calls.set(editor, EL_SIGNAL, 1);
+  calls.set(editor, EL_HIST, calls.history, state.history);
+  calls.set(editor, EL_PROMPT, prompt_text);
   // The wide call keeps these names as they are; the narrow one copies them and never frees
   // the copies.
-  el_wset(editor, EL_ADDFN, L"ravelin-complete", L"complete a word", complete_key);
-  el_set(editor, EL_BIND, "^I", "ravelin-complete", nullptr);
+  calls.wset(editor, EL_ADDFN, L"ravelin-complete", L"complete a word", complete_key);
+  calls.set(editor, EL_BIND, "^I", "ravelin-complete", nullptr);
   // The keys a shell user expects, where libedit's emacs keys differ or a terminal sends
   // sequences it does not bind.
-  el_set(editor, EL_BIND, "^W", "ed-delete-prev-word", nullptr);
-  el_set(editor, EL_BIND, "^U", "vi-kill-line-prev", nullptr);
-  el_set(editor, EL_BIND, "^R", "em-inc-search-prev", nullptr);
+  calls.set(editor, EL_BIND, "^W", "ed-delete-prev-word", nullptr);
+  calls.set(editor, EL_BIND, "^U", "vi-kill-line-prev", nullptr);
+  calls.set(editor, EL_BIND, "^R", "em-inc-search-prev", nullptr);
   for (const char* home : {"\033[H", "\033OH", "\033[1~", "\033[7~"}) {
-    el_set(editor, EL_BIND, home, "ed-move-to-beg", nullptr);
+    calls.set(editor, EL_BIND, home, "ed-move-to-beg", nullptr);
   }
   for (const char* end : {"\033[F", "\033OF", "\033[4~", "\033[8~"}) {
-    el_set(editor, EL_BIND, end, "ed-move-to-end", nullptr);
+    calls.set(editor, EL_BIND, end, "ed-move-to-end", nullptr);
   }
-  el_set(editor, EL_BIND, "\033[3~", "ed-delete-next-char", nullptr);
-  el_set(editor, EL_BIND, "\033[1;5D", "ed-prev-word", nullptr);
-  el_set(editor, EL_BIND, "\033[1;5C", "em-next-word", nullptr);
+  calls.set(editor, EL_BIND, "\033[3~", "ed-delete-next-char", nullptr);
+  calls.set(editor, EL_BIND, "\033[1;5D", "ed-prev-word", nullptr);
+  calls.set(editor, EL_BIND, "\033[1;5C", "em-next-word", nullptr);
   // ~/.editrc, as every libedit program reads it.
-  el_source(editor, nullptr);
+  calls.source(editor, nullptr);
   // Ctrl-C gives up the line being typed, and never ends the session: one pressed while an
   // answer is written is forgotten at the next line.
   struct sigaction catch_interrupt {};
@@ -245,10 +313,15 @@ LineEditor::LineEditor(const char* program, bool gbk, const std::vector<std::str
   sigaction(SIGINT, &catch_interrupt, &state.previous_interrupt);
 }
 
+bool LineEditor::available(std::string& why) {
+  why = edit_line().error;
+  return why.empty();
+}
+
 LineEditor::~LineEditor() {
   sigaction(SIGINT, &state_->previous_interrupt, nullptr);
-  el_end(state_->editor);
-  history_end(state_->history);
+  edit_line().end(state_->editor);
+  edit_line().history_end(state_->history);
 }
 
 LineEditor::Result LineEditor::read_line(std::string_view prompt, std::string& line) {
@@ -257,7 +330,7 @@ LineEditor::Result LineEditor::read_line(std::string_view prompt, std::string& l
   state.presses = 0;
   interrupted = 0;
   int count = 0;
-  const char* read = el_gets(state.editor, &count);
+  const char* read = edit_line().gets(state.editor, &count);
   if (interrupted != 0) {
     interrupted = 0;
     return Result::interrupted;
@@ -271,7 +344,7 @@ LineEditor::Result LineEditor::read_line(std::string_view prompt, std::string& l
 
 void LineEditor::remember(const std::string& line) {
   HistEvent event;
-  history(state_->history, &event, H_ENTER, state_->to_terminal(line).c_str());
+  edit_line().history(state_->history, &event, H_ENTER, state_->to_terminal(line).c_str());
 }
 
 }  // namespace ravelin

@@ -8,14 +8,18 @@
 
 #include "cli/prompt_completion.h"
 
-// The prompt's line editor on a terminal: libedit (BSD licence) with emacs keys, an in-memory
-// history for Up and Ctrl-R, and Tab completion. Lines come and go in the terminal's encoding, as
-// libedit reads them under the locale; the completer sees UTF-8.
+// The prompt's line editor on a terminal: libedit (BSD licence, loaded when first needed) with
+// emacs keys, an in-memory history for Up and Ctrl-R, and Tab completion. Lines come and go in
+// the terminal's encoding, as libedit reads them under the locale; the completer sees UTF-8.
 namespace ravelin {
 
 class LineEditor {
  public:
   using Completer = std::function<Completion(std::string_view line_before_cursor)>;
+
+  // Whether libedit can be loaded (it is loaded at the first call); `why` says why not. No
+  // LineEditor may be made without it.
+  static bool available(std::string& why);
 
   // `gbk`: the terminal speaks code page 936. `history`: earlier lines, oldest first, UTF-8.
   LineEditor(const char* program, bool gbk, const std::vector<std::string>& history,
