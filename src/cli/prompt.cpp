@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "cli/prompt_words.h"
 #include "cli/word_answers.h"
 #include "platform/encoding.h"
+#include "platform/input_file.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
 #include "platform/text_width.h"
@@ -127,7 +127,10 @@ class Prompt {
       return editor_->read_line(kPrompt, line);
     }
     std::string bytes;
-    if (!std::getline(std::cin, bytes)) return LineEditor::Result::end;
+    // Through a buffer of the program's own rather than std::cin, whose standard streams every
+    // run of the program would otherwise set up at its start.
+    if (!plain_input_.is_open()) plain_input_.adopt(dup(STDIN_FILENO));
+    if (!std::getline(plain_input_.stream(), bytes)) return LineEditor::Result::end;
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
     line = gbk_ ? gbk_to_utf8(bytes) : bytes;
     return LineEditor::Result::line;
@@ -291,6 +294,7 @@ class Prompt {
   std::string last_word_;  // the first word of the last answer, for :save
   WordSource source_;
   std::string history_path_;
+  InputFile plain_input_;  // the lines when there is no line editor
   std::optional<LineEditor> editor_;
   std::optional<Completions> completions_;
 };
