@@ -127,6 +127,8 @@ std::optional<SavedWord> find_word(WordSource& source, std::string_view word, An
   SavedWord saved;
   saved.simplified = simplified;
   saved.saved_at = now();
+  // Kept with the word; not when the lists are missing, so that it is looked up once they come.
+  if (source.has_hsk_levels()) saved.level = level_of(source, simplified);
   for (const WordEntry& entry : entries) {
     if (entry.simplified == simplified) {
       saved.entries.push_back({entry.traditional, entry.pinyin, entry.definitions});
@@ -154,8 +156,18 @@ void saved_line(std::string& line, std::string& part, const SavedWord& word, Wor
   };
   append([&word](std::string& text) { learning::append_headword(text, word); });
   line += "  "sv;
-  append([&word, &marks](std::string& text) { marks.append_readings(text, word); });
-  if (const int level = source.hsk_level(word.simplified); level > 0) {
+  // What the word was saved with where it was kept: ten thousand words are not worked out again.
+  if (word.marked) {
+    append([&word](std::string& text) { text += *word.marked; });
+  } else {
+    append([&word, &marks](std::string& text) { marks.append_readings(text, word); });
+  }
+  if (word.level) {
+    if (!word.level->empty()) {
+      line += "  HSK "sv;
+      line += *word.level;
+    }
+  } else if (const int level = source.hsk_level(word.simplified); level > 0) {
     line += "  HSK "sv;
     line += hsk_name(level);
   }
@@ -186,7 +198,7 @@ Json saved_json(const SavedWord& word, const learning::LevelName& level_name,
   }
   object["entries"] = std::move(entries);
   // A number, 7 for "7-9", as every other JSON answer gives the level.
-  const std::string level = level_name(word.simplified);
+  const std::string level = learning::level_of(word, level_name);
   object["hsk"] = level.empty() ? Json(nullptr) : Json(std::stoi(level));
   object["due"] =
       word.schedule.is_new ? Json(nullptr) : Json(learning::local_date(word.schedule.due));

@@ -187,6 +187,11 @@ int WordSource::hsk_level(std::string_view simplified) {
   return hsk_words_->level(simplified);
 }
 
+bool WordSource::has_hsk_levels() {
+  if (!hsk_words_) hsk_words_ = HskLevels::find(kHskWordFile, folders_);
+  return hsk_words_->size() > 0;
+}
+
 int WordSource::hsk_character_level(std::string_view character) {
   if (!hsk_characters_) hsk_characters_ = HskLevels::find(kHskCharacterFile, folders_);
   return hsk_characters_->level(character);

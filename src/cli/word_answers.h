@@ -63,6 +63,8 @@ class WordSource {
   // levels file is missing. The file is read at the first question, so that answers without
   // levels never pay for it.
   int hsk_level(std::string_view simplified);
+  // Whether the list of HSK words is there to give levels.
+  bool has_hsk_levels();
   // The same for a character, from the list of characters, which gives many a level of their
   // own (答 is a level 1 character, a level 5 word).
   int hsk_character_level(std::string_view character);

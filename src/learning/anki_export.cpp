@@ -79,7 +79,7 @@ std::string anki_notes(const std::vector<SavedWord>& words, const LevelName& lev
   for (const SavedWord& word : words) {
     text += html_field(word.simplified) + '\t' + html_field(traditional_forms(word)) + '\t' +
             html_field(marked_readings(word)) + '\t' + definitions_field(word) + '\t' +
-            html_field(level_name ? level_name(word.simplified) : "") + '\n';
+            html_field(level_of(word, level_name)) + '\n';
   }
   return text;
 }

@@ -65,6 +65,11 @@ void append_headword(std::string& text, const SavedWord& word) {
   if (forms != std::string::npos) text += ')';
 }
 
+std::string level_of(const SavedWord& word, const LevelName& level_name) {
+  if (word.level) return *word.level;
+  return level_name ? level_name(word.simplified) : std::string();
+}
+
 std::string ToneMarks::marked(std::string_view numbered) {
   std::string text;
   append(text, numbered);

@@ -15,6 +15,8 @@ namespace ravelin::learning {
 
 // A word's HSK level as shown ("1" to "6", "7-9"), or empty when it has none.
 using LevelName = std::function<std::string(std::string_view simplified)>;
+// The level a saved word was saved with, else the one `level_name` (which may be empty) gives.
+std::string level_of(const SavedWord& word, const LevelName& level_name);
 
 // "中国 (中國)": the simplified form and the traditional ones that differ.
 std::string headword(const SavedWord& word);

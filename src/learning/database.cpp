@@ -62,9 +62,14 @@ CREATE INDEX reviews_by_time ON reviews (at);
 CREATE INDEX words_new ON words (saved_at) WHERE due IS NULL;
 )sql",
     // 2 -> 3: the look-up logs already moved into the history (see lookup_log.h), by file name,
-    // so that a log whose mover stopped before removing it is not moved twice.
+    // so that a log whose mover stopped before removing it is not moved twice; and what a word
+    // showed when it was saved, so that a listing need not work it out again.
     R"sql(
 CREATE TABLE moved_logs (name TEXT PRIMARY KEY);
+-- What a saved word showed when it was saved (see SavedWord): its readings with tone marks and
+-- its HSK level; null where they were not kept.
+ALTER TABLE words ADD COLUMN marked TEXT;
+ALTER TABLE words ADD COLUMN level TEXT;
 )sql",
 };
 
@@ -399,6 +404,7 @@ OpenResult Database::open(const std::string& path, bool create) {
     // a file that may only be read is read as it is.
     const bool readable_as_is = header.version >= 1 && header.application_id == kApplicationId &&
                                 sqlite3_db_readonly(database->db_, "main") == 1;
+    if (readable_as_is) database->schema_version_ = static_cast<int>(header.version);
     if ((header.version < kSchemaVersion || header.application_id != kApplicationId) &&
         !readable_as_is) {
       // A write-ahead log lets readers go on while a writer commits; a process killed midway

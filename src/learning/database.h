@@ -100,6 +100,8 @@ class Database {
   void execute(std::string_view sql);
   // Rows changed by the last statement.
   int changes() const;
+  // The schema of the file: kSchemaVersion, or older in a file that may only be read.
+  int schema_version() const { return schema_version_; }
 
   // Runs `change` in one immediate transaction: committed when it returns, rolled back when it
   // throws (and the exception passed on).
@@ -116,6 +118,7 @@ class Database {
   sqlite3* db_;
   std::string path_;
   int log_pages_ = 0;  // in the write-ahead log after this connection's last commit
+  int schema_version_ = kSchemaVersion;
 };
 
 template <typename Change>

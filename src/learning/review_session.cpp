@@ -97,8 +97,7 @@ class Session {
 
   void write_answer(const SavedWord& word) {
     std::string first = shown(headword(word)) + "  " + shown(marked_readings(word));
-    if (const std::string level = options_.level_name ? options_.level_name(word.simplified) : "";
-        !level.empty()) {
+    if (const std::string level = level_of(word, options_.level_name); !level.empty()) {
       first += "  HSK " + level;
     }
     console_.write_line(first);

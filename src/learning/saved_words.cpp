@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "learning/card_text.h"
+
 namespace ravelin::learning {
 namespace {
 
@@ -41,11 +43,29 @@ class Lines {
 constexpr std::string_view kColumns =
     "simplified, traditional, pinyin, definitions, saved_at, due, stability, difficulty, "
     "last_review, reviews, lapses";
+constexpr int kShownAt = 11;
 
 // The columns a listing of lines shows: the forms, the readings and the due date. Each column
 // asked for costs SQLite work at every row, so the listing asks for no more.
 constexpr std::string_view kListingColumns = "simplified, traditional, pinyin, due";
 constexpr int kListingDue = 3;
+constexpr int kListingShownAt = 4;
+
+// A select of `columns` and then the readings and level kept with the word, null in a file of a
+// version before they were kept (read as it is where it may not be written).
+std::string select_of(Database& database, std::string_view columns) {
+  return "SELECT " + std::string(columns) +
+         (database.schema_version() >= 3 ? ", marked, level" : ", NULL, NULL") + " FROM words ";
+}
+
+void read_kept(const Statement& row, int column, std::optional<std::string>& kept) {
+  if (row.is_null(column)) {
+    kept.reset();
+  } else {
+    if (!kept) kept.emplace();
+    kept->assign(row.view(column));
+  }
+}
 
 // Fills `word` from a row of kColumns, or of kListingColumns without `details`, reusing what it
 // holds: a listing reads thousands of words into one.
@@ -73,6 +93,9 @@ void read_word(const Statement& row, SavedWord& word, bool details = true) {
   word.schedule.is_new = row.is_null(due);
   if (!word.schedule.is_new) word.schedule.due = row.integer(due);
   word.saved_at = details ? row.integer(4) : 0;
+  const int shown = details ? kShownAt : kListingShownAt;
+  read_kept(row, shown, word.marked);
+  read_kept(row, shown + 1, word.level);
   if (!details) return;
   if (!word.schedule.is_new) {
     word.schedule.memory = {row.real(6), row.real(7)};
@@ -106,14 +129,21 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words) 
   std::size_t added = 0;
   database.transaction([&] {
     Statement insert = database.prepare(
-        "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (simplified) DO NOTHING");
+        "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at, marked, level) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (simplified) DO NOTHING");
+    ToneMarks marks;
     for (const SavedWord& word : words) {
       insert.bind(1, word.simplified)
           .bind(2, column(word.entries, &SavedEntry::traditional))
           .bind(3, column(word.entries, &SavedEntry::pinyin))
           .bind(4, column(word.entries, &SavedEntry::definitions))
-          .bind(5, word.saved_at);
+          .bind(5, word.saved_at)
+          .bind(6, word.marked ? *word.marked : marked_readings(word, marks));
+      if (word.level) {
+        insert.bind(7, *word.level);
+      } else {
+        insert.bind_null(7);
+      }
       insert.run();
       insert.reset();
       added += database.changes();
@@ -150,8 +180,7 @@ void each_saved_word(Database& database, bool details,
   // nearly always the same, so its pages are still read in turn, but a clock set back, or two
   // processes saving at once, can set the two apart. A listing reads only the columns it shows.
   const std::string_view columns = details ? kColumns : kListingColumns;
-  Statement select =
-      database.prepare("SELECT " + std::string(columns) + " FROM words ORDER BY saved_at, rowid");
+  Statement select = database.prepare(select_of(database, columns) + "ORDER BY saved_at, rowid");
   SavedWord word;
   while (select.step()) {
     read_word(select, word, details);
@@ -166,8 +195,7 @@ std::vector<SavedWord> saved_words(Database& database, bool details) {
 }
 
 std::optional<SavedWord> saved_word(Database& database, std::string_view simplified) {
-  Statement select =
-      database.prepare("SELECT " + std::string(kColumns) + " FROM words WHERE simplified = ?1");
+  Statement select = database.prepare(select_of(database, kColumns) + "WHERE simplified = ?1");
   select.bind(1, simplified);
   if (!select.step()) return std::nullopt;
   return read_word(select);

@@ -37,6 +37,13 @@ struct SavedWord {
   std::vector<SavedEntry> entries;  // at least one
   std::int64_t saved_at = 0;
   Schedule schedule;
+  // As the word showed when it was saved, so that a listing of thousands need not work them out
+  // again: its readings with tone marks ("hǎo / hào"; made by save_words when not given) and
+  // its HSK level as shown ("3", "7-9", empty for none). Absent from words saved by a Ravelin
+  // that did not keep them, and the level also when the lists were missing at saving; they are
+  // then worked out as they are shown.
+  std::optional<std::string> marked;
+  std::optional<std::string> level;
 };
 
 // Saves the words in one transaction; a word already saved keeps its schedule. Returns how many

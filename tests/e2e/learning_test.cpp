@@ -92,6 +92,26 @@ TEST_F(Learner, SaveListUnsave) {
   EXPECT_EQ(run({"--saved"}).output, "好  hǎo / hào  HSK 1  new\n");
 }
 
+// A word shows the level it was saved with in every view; a word saved before levels and
+// readings were kept (null) has them worked out, as they were before.
+TEST_F(Learner, SavedWordsShowWhatTheyWereSavedWith) {
+  run({"--save", "中国", "好"});
+  const std::string listed = run({"--saved"}).output;
+  ASSERT_EQ(listed, "中国 (中國)  Zhōng guó  HSK 1  new\n好  hǎo / hào  HSK 1  new\n");
+  const auto change = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  change("UPDATE words SET marked = NULL, level = NULL");
+  EXPECT_EQ(run({"--saved"}).output, listed);
+  change("UPDATE words SET level = '7-9' WHERE simplified = '好'");
+  EXPECT_EQ(lines_of(run({"--saved"}).output)[1], "好  hǎo / hào  HSK 7-9  new");
+  EXPECT_EQ(nlohmann::json::parse(lines_of(run({"--saved", "--json"}).output)[1])["hsk"], 7);
+  EXPECT_TRUE(lines_of(run({"--export-anki"}).output)[5].ends_with("\t7-9")) << listed;
+}
+
 TEST_F(Learner, SaveFileReportsLinesItCannotUse) {
   const std::string list = folder_ + "/list.txt";
   std::ofstream(list) << "# my words\n中国\n\n3\t学习\txuéxí\t1\tto learn\nnot-a-word-at-all\n";

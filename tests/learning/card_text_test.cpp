@@ -56,7 +56,7 @@ struct WordCase {
 };
 
 SavedWord word(std::string simplified, std::vector<SavedEntry> entries) {
-  return {std::move(simplified), std::move(entries), 0, {}};
+  return {std::move(simplified), std::move(entries), 0, {}, {}, {}};
 }
 
 // A headword names each traditional form that differs once, and the readings each marked

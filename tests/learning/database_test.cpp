@@ -195,6 +195,37 @@ TEST(Database, VersionOneFileIsMigrated) {
   ASSERT_EQ(opened.status, OpenStatus::opened) << opened.message;
   EXPECT_EQ(pragma(*opened.database, "user_version"), kSchemaVersion);
   EXPECT_EQ(review_queue(*opened.database, {0, 100}, 20), std::vector<std::string>{"好"});
+  // Saved before readings and levels were kept: they are to be worked out.
+  for (const bool details : {true, false}) {
+    const std::vector<SavedWord> words = saved_words(*opened.database, details);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_FALSE(words[0].marked.has_value());
+    EXPECT_FALSE(words[0].level.has_value());
+  }
+}
+
+// A word keeps the readings it showed when saved (made by save_words unless given) and the
+// level it was given; one saved without a level (the lists were missing) has none kept.
+TEST(SavedWords, KeepWhatTheyShowedWhenSaved) {
+  Folder folder;
+  OpenResult opened = Database::open(folder.file("db"), true);
+  ASSERT_EQ(opened.status, OpenStatus::opened);
+  Database& database = *opened.database;
+  SavedWord good{"好", {{"好", "hao3", "good"}, {"好", "hao4", "to like"}}, 1, {}, {}, "1"};
+  SavedWord given{"行", {{"行", "xing2", "to go"}}, 2, {}, "as given", ""};
+  SavedWord unknown{"乜", {{"乜", "mie1", "what"}}, 3, {}, {}, {}};
+  save_words(database, {good, given, unknown});
+  for (const bool details : {true, false}) {
+    const std::vector<SavedWord> words = saved_words(database, details);
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0].marked, "hǎo / hào");
+    EXPECT_EQ(words[0].level, "1");
+    EXPECT_EQ(words[1].marked, "as given");
+    EXPECT_EQ(words[1].level, "");
+    EXPECT_EQ(words[2].marked, "miē");
+    EXPECT_FALSE(words[2].level.has_value());
+  }
+  EXPECT_EQ(saved_word(database, "好")->level, "1");
 }
 
 // The order of saving is the time of saving, whatever order the rows have: a clock set back
@@ -204,7 +235,7 @@ TEST(SavedWords, ListedByTimeOfSaving) {
   OpenResult opened = Database::open(folder.file("db"), true);
   ASSERT_EQ(opened.status, OpenStatus::opened);
   const auto word = [](std::string simplified, std::int64_t at) {
-    return SavedWord{simplified, {{simplified, "a1", "x"}}, at, {}};
+    return SavedWord{simplified, {{simplified, "a1", "x"}}, at, {}, {}, {}};
   };
   save_words(*opened.database, {word("甲", 300), word("乙", 100), word("丙", 300)});
   save_words(*opened.database, {word("丁", 200)});
@@ -225,9 +256,10 @@ TEST(SavedWords, EachWordComesWhole) {
   OpenResult opened = Database::open(folder.file("db"), true);
   ASSERT_EQ(opened.status, OpenStatus::opened);
   Database& database = *opened.database;
-  save_words(database, {{"还", {{"還", "hai2", "still"}, {"還", "huan2", "to return"}}, 100, {}},
-                        {"好", {{"好", "hao3", "good"}}, 200, {}},
-                        {"行", {{"行", "xing2", "to go"}, {"行", "hang2", "row"}}, 300, {}}});
+  save_words(database,
+             {{"还", {{"還", "hai2", "still"}, {"還", "huan2", "to return"}}, 100, {}, {}, {}},
+              {"好", {{"好", "hao3", "good"}}, 200, {}, {}, {}},
+              {"行", {{"行", "xing2", "to go"}, {"行", "hang2", "row"}}, 300, {}, {}, {}}});
   const std::optional<Schedule> reviewed = record_review(database, "还", Rating::good, 1000);
   ASSERT_TRUE(reviewed.has_value());
   for (const bool details : {true, false}) {

@@ -37,7 +37,7 @@ class LearnerDatabase : public ::testing::Test {
   }
 
   void save(std::string simplified, std::vector<SavedEntry> entries, std::int64_t at) {
-    save_words(*database_, {{std::move(simplified), std::move(entries), at, {}}});
+    save_words(*database_, {{std::move(simplified), std::move(entries), at, {}, {}, {}}});
   }
 
   ReviewSummary review(testing::ScriptedPlatformConsole& console, std::int64_t at,
