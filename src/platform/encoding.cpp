@@ -55,6 +55,15 @@ EncodingChoice choose_encoding(const char* setting, const char* locale_codeset) 
   return choice;
 }
 
+bool locale_name_rules_out_gbk(std::string_view name) {
+  if (name.empty() || name == "C" || name == "POSIX") return true;
+  // language[_territory][.codeset][@modifier]
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string codeset = lower_case(name.substr(dot + 1, name.find('@', dot) - dot - 1));
+  return codeset == "utf-8" || codeset == "utf8";
+}
+
 EncodingChoice encoding_from_environment() {
   const char* setting = std::getenv("RAVELIN_ENCODING");
   // A setting that names an encoding decides alone; only then is the locale not asked, whose
@@ -62,6 +71,16 @@ EncodingChoice encoding_from_environment() {
   if (const EncodingChoice chosen = choose_encoding(setting, nullptr);
       setting != nullptr && *setting != '\0' && !chosen.unknown_setting) {
     return chosen;
+  }
+  // A locale whose name says UTF-8, or the C locale, cannot be of the GB family: most users'
+  // are, and loading one costs a run some 0.3 ms.
+  const char* locale_name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    locale_name = std::getenv(variable);
+    if (locale_name != nullptr && *locale_name != '\0') break;
+  }
+  if (locale_name_rules_out_gbk(locale_name != nullptr ? locale_name : "")) {
+    return choose_encoding(setting, nullptr);
   }
   // Ask the user's locale without making it the process's own.
   std::string codeset;

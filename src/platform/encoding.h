@@ -19,6 +19,10 @@ struct EncodingChoice {
 // locale's codeset decides: the GB family means GBK, anything else UTF-8.
 EncodingChoice choose_encoding(const char* setting, const char* locale_codeset);
 
+// Whether a locale of this name (as LC_ALL, LC_CTYPE or LANG give it) is surely not of the GB
+// family, without loading it: the C locale, or a name whose codeset is UTF-8.
+bool locale_name_rules_out_gbk(std::string_view name);
+
 // The choice for this process, from its environment and locale.
 EncodingChoice encoding_from_environment();
 

@@ -194,6 +194,19 @@ TEST(EncodingFromEnvironment, SettingReachesTheChoice) {
   restore("LC_ALL", kept_locale, locale_before);
 }
 
+// Names that settle the question without loading the locale, and those that leave it to the
+// locale's own codeset (zh_CN alone is GB2312 where it is installed).
+TEST(EncodingFromEnvironment, LocaleNamesThatRuleOutGbk) {
+  for (const char* name : {"", "C", "POSIX", "en_US.UTF-8", "zh_CN.utf8", "C.UTF-8",
+                           "de_DE.UTF-8@euro", "zh_TW.Utf-8"}) {
+    EXPECT_TRUE(locale_name_rules_out_gbk(name)) << name;
+  }
+  for (const char* name : {"zh_CN", "zh_CN.GBK", "zh_CN.gb18030", "zh_SG.GB2312", "en_US",
+                           "en_US.ISO-8859-1", "C.UTF-16", "x.utf8x", "UTF-8"}) {
+    EXPECT_FALSE(locale_name_rules_out_gbk(name)) << name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodingChoiceTable,
     ::testing::Values(Choice{"gbk", "UTF-8", kGbk, false}, Choice{"GBK", "UTF-8", kGbk, false},
