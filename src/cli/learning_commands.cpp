@@ -140,8 +140,9 @@ std::optional<SavedWord> find_word(WordSource& source, std::string_view word, An
 // One line of the listing, into `line`: the headword, its readings, its level, and new or the
 // date it is due. On a terminal each part from the data is made printable apart, through
 // `part`; elsewhere they are written straight into the line.
-void saved_line(std::string& line, std::string& part, const SavedWord& word, WordSource& source,
-                learning::ToneMarks& marks, learning::LocalDates& dates, bool on_terminal) {
+void saved_line(std::string& line, std::string& part, const learning::ListedWord& word,
+                WordSource& source, learning::ToneMarks& marks, learning::LocalDates& dates,
+                bool on_terminal) {
   // Views, not C strings: ten thousand lines need not measure the same few literals again.
   using namespace std::string_view_literals;
   line.clear();
@@ -154,13 +155,15 @@ void saved_line(std::string& line, std::string& part, const SavedWord& word, Wor
     make(part);
     line += shown(part, on_terminal);
   };
-  append([&word](std::string& text) { learning::append_headword(text, word); });
+  append([&word](std::string& text) {
+    learning::append_headword(text, word.simplified, word.traditional);
+  });
   line += "  "sv;
   // What the word was saved with where it was kept: ten thousand words are not worked out again.
   if (word.marked) {
     append([&word](std::string& text) { text += *word.marked; });
   } else {
-    append([&word, &marks](std::string& text) { marks.append_readings(text, word); });
+    append([&word, &marks](std::string& text) { marks.append_readings(text, word.pinyin); });
   }
   if (word.level) {
     if (!word.level->empty()) {
@@ -171,11 +174,11 @@ void saved_line(std::string& line, std::string& part, const SavedWord& word, Wor
     line += "  HSK "sv;
     line += hsk_name(level);
   }
-  if (word.schedule.is_new) {
+  if (word.is_new) {
     line += "  new"sv;
   } else {
     line += "  due "sv;
-    line += dates.date(word.schedule.due);
+    line += dates.date(word.due);
   }
 }
 
@@ -220,14 +223,16 @@ int list_saved(const CommandLine& command, WordSource& source, AnswerOutput& out
   std::string line;
   std::string part;
   // Each word is written as it is read: a list of thousands is never held whole.
-  learning::each_saved_word(*database, command.json, [&](const SavedWord& word) {
-    if (command.json) {
+  if (command.json) {
+    learning::each_saved_word(*database, [&](const SavedWord& word) {
       out.line(json_line(saved_json(word, level_name, marks), out.ascii_json()));
-    } else {
+    });
+  } else {
+    learning::each_listed_word(*database, [&](const learning::ListedWord& word) {
       saved_line(line, part, word, source, marks, dates, on_terminal);
       out.line(line);
-    }
-  });
+    });
+  }
   return kExitFound;
 }
 

@@ -42,18 +42,34 @@ std::string headword(const SavedWord& word) {
 }
 
 void append_headword(std::string& text, const SavedWord& word) {
-  text += word.simplified;
+  std::string traditional;
+  for (const SavedEntry& entry : word.entries) {
+    if (!traditional.empty()) traditional += '\n';
+    traditional += entry.traditional;
+  }
+  append_headword(text, word.simplified, traditional);
+}
+
+void append_headword(std::string& text, std::string_view simplified,
+                     std::string_view traditional_lines) {
+  text += simplified;
   // Where the forms in brackets start, once there are any; as joined() does, a separator
   // comes only after some text.
   std::size_t forms = std::string::npos;
-  for (auto entry = word.entries.begin(); entry != word.entries.end(); ++entry) {
-    const std::string& traditional = entry->traditional;
-    const auto same = [&traditional](const SavedEntry& other) {
-      return other.traditional == traditional;
-    };
-    if (traditional == word.simplified || std::any_of(word.entries.begin(), entry, same)) {
-      continue;
+  std::string_view rest = traditional_lines;
+  for (std::size_t start = 0; start <= rest.size();) {
+    const std::size_t end = std::min(rest.find('\n', start), rest.size());
+    const std::string_view traditional = rest.substr(start, end - start);
+    const std::string_view earlier = rest.substr(0, start);
+    start = end + 1;
+    // A form is shown once, and only where it differs from the simplified one.
+    bool seen = traditional == simplified;
+    for (std::size_t at = 0; !seen && at < earlier.size();) {
+      const std::size_t line_end = earlier.find('\n', at);
+      seen = earlier.substr(at, line_end - at) == traditional;
+      at = line_end + 1;
     }
+    if (seen) continue;
     if (forms == std::string::npos) {
       text += " ("sv;
       forms = text.size();
@@ -137,13 +153,26 @@ void ToneMarks::grow() {
 }
 
 void ToneMarks::append_readings(std::string& text, const SavedWord& word) {
+  if (word.entries.empty()) return;
+  std::string pinyin;
+  for (const SavedEntry& entry : word.entries) {
+    if (!pinyin.empty() || &entry != &word.entries.front()) pinyin += '\n';
+    pinyin += entry.pinyin;
+  }
+  append_readings(text, std::string_view(pinyin));
+}
+
+void ToneMarks::append_readings(std::string& text, std::string_view pinyin_lines) {
   readings_.clear();
   const std::size_t start = text.size();
-  for (const SavedEntry& entry : word.entries) {
+  for (std::size_t at = 0; at <= pinyin_lines.size();) {
+    const std::size_t end = std::min(pinyin_lines.find('\n', at), pinyin_lines.size());
+    const std::string_view numbered = pinyin_lines.substr(at, end - at);
+    at = end + 1;
     const std::size_t before = text.size();
     if (before != start) text += " / "sv;
     const std::size_t begin = text.size();
-    append(text, entry.pinyin);
+    append(text, numbered);
     const std::string_view reading = std::string_view(text).substr(begin);
     const auto same = [&](const std::pair<std::size_t, std::size_t>& earlier) {
       return std::string_view(text).substr(earlier.first, earlier.second - earlier.first) ==

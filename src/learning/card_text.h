@@ -22,6 +22,9 @@ std::string level_of(const SavedWord& word, const LevelName& level_name);
 std::string headword(const SavedWord& word);
 // The same, added to the end of `text`.
 void append_headword(std::string& text, const SavedWord& word);
+// The same from the simplified form and the entries' traditional forms, a line each.
+void append_headword(std::string& text, std::string_view simplified,
+                     std::string_view traditional_lines);
 
 // Readings with tone marks as marked_reading makes them, each syllable worked out once: a list
 // of words meets the same few hundred syllables again and again.
@@ -32,6 +35,8 @@ class ToneMarks {
   void append(std::string& text, std::string_view numbered);
   // The entries' readings with tone marks, each once, added to the end of `text`: "hǎo / hào".
   void append_readings(std::string& text, const SavedWord& word);
+  // The same from the entries' numbered readings, a line each.
+  void append_readings(std::string& text, std::string_view pinyin_lines);
 
  private:
   void append_syllable(std::string& text, std::string_view syllable, std::uint64_t bytes);

@@ -45,12 +45,6 @@ constexpr std::string_view kColumns =
     "last_review, reviews, lapses";
 constexpr int kShownAt = 11;
 
-// The columns a listing of lines shows: the forms, the readings and the due date. Each column
-// asked for costs SQLite work at every row, so the listing asks for no more.
-constexpr std::string_view kListingColumns = "simplified, traditional, pinyin, due";
-constexpr int kListingDue = 3;
-constexpr int kListingShownAt = 4;
-
 // A select of `columns` and then the readings and level kept with the word, null in a file of a
 // version before they were kept (read as it is where it may not be written).
 std::string select_of(Database& database, std::string_view columns) {
@@ -67,13 +61,13 @@ void read_kept(const Statement& row, int column, std::optional<std::string>& kep
   }
 }
 
-// Fills `word` from a row of kColumns, or of kListingColumns without `details`, reusing what it
-// holds: a listing reads thousands of words into one.
-void read_word(const Statement& row, SavedWord& word, bool details = true) {
+// Fills `word` from a row of kColumns, reusing what it holds: a listing reads thousands of
+// words into one.
+void read_word(const Statement& row, SavedWord& word) {
   word.simplified = row.view(0);
   Lines traditional(row.view(1));
   Lines pinyin(row.view(2));
-  Lines definitions(details ? row.view(3) : std::string_view());
+  Lines definitions(row.view(3));
   std::size_t count = 0;
   std::string_view line;
   while (pinyin.next(line)) {
@@ -89,14 +83,11 @@ void read_word(const Statement& row, SavedWord& word, bool details = true) {
   }
   word.entries.resize(count);
   word.schedule = Schedule();
-  const int due = details ? 5 : kListingDue;
-  word.schedule.is_new = row.is_null(due);
-  if (!word.schedule.is_new) word.schedule.due = row.integer(due);
-  word.saved_at = details ? row.integer(4) : 0;
-  const int shown = details ? kShownAt : kListingShownAt;
-  read_kept(row, shown, word.marked);
-  read_kept(row, shown + 1, word.level);
-  if (!details) return;
+  word.schedule.is_new = row.is_null(5);
+  if (!word.schedule.is_new) word.schedule.due = row.integer(5);
+  word.saved_at = row.integer(4);
+  read_kept(row, kShownAt, word.marked);
+  read_kept(row, kShownAt + 1, word.level);
   if (!word.schedule.is_new) {
     word.schedule.memory = {row.real(6), row.real(7)};
     word.schedule.last_review = row.integer(8);
@@ -171,26 +162,52 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
   return removed;
 }
 
-void each_saved_word(Database& database, bool details,
-                     const std::function<void(const SavedWord&)>& visit) {
-  // A listing reads the whole table: through a read-only mapping of the file, SQLite neither
-  // copies each page into its cache nor makes a call to read it. SQLite writes as before.
-  database.execute("PRAGMA mmap_size = 268435456");
-  // In the order of saving, through the index on saved_at: the table's own order (rowid) is
-  // nearly always the same, so its pages are still read in turn, but a clock set back, or two
-  // processes saving at once, can set the two apart. A listing reads only the columns it shows.
-  const std::string_view columns = details ? kColumns : kListingColumns;
-  Statement select = database.prepare(select_of(database, columns) + "ORDER BY saved_at, rowid");
+// In the order of saving, through the index on saved_at: the table's own order (rowid) is nearly
+// always the same, so its pages are still read in turn, but a clock set back, or two processes
+// saving at once, can set the two apart.
+constexpr std::string_view kOrderOfSaving = "ORDER BY saved_at, rowid";
+
+void each_saved_word(Database& database, const std::function<void(const SavedWord&)>& visit) {
+  Statement select = database.prepare(select_of(database, kColumns) + std::string(kOrderOfSaving));
   SavedWord word;
   while (select.step()) {
-    read_word(select, word, details);
+    read_word(select, word);
     visit(word);
   }
 }
 
-std::vector<SavedWord> saved_words(Database& database, bool details) {
+void each_listed_word(Database& database, const std::function<void(const ListedWord&)>& visit) {
+  // A listing reads the whole table: through a read-only mapping of the file, SQLite neither
+  // copies each page into its cache nor makes a call to read it. SQLite writes as before.
+  database.execute("PRAGMA mmap_size = 268435456");
+  // Each column asked for costs SQLite work at every row: the numbered readings only where the
+  // marked ones were not kept.
+  const std::string columns = database.schema_version() >= 3
+                                  ? "simplified, traditional, due, marked, level, "
+                                    "CASE WHEN marked IS NULL THEN pinyin END"
+                                  : "simplified, traditional, due, NULL, NULL, pinyin";
+  Statement select =
+      database.prepare("SELECT " + columns + " FROM words " + std::string(kOrderOfSaving));
+  ListedWord word;
+  const auto kept = [&select](int column) {
+    return select.is_null(column) ? std::nullopt
+                                  : std::optional<std::string_view>(select.view(column));
+  };
+  while (select.step()) {
+    word.simplified = select.view(0);
+    word.traditional = select.view(1);
+    word.is_new = select.is_null(2);
+    word.due = word.is_new ? 0 : select.integer(2);
+    word.marked = kept(3);
+    word.level = kept(4);
+    word.pinyin = select.view(5);
+    visit(word);
+  }
+}
+
+std::vector<SavedWord> saved_words(Database& database) {
   std::vector<SavedWord> words;
-  each_saved_word(database, details, [&words](const SavedWord& word) { words.push_back(word); });
+  each_saved_word(database, [&words](const SavedWord& word) { words.push_back(word); });
   return words;
 }
 

@@ -53,14 +53,26 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words);
 // Removes the words (and their past reviews) in one transaction; returns those that were saved.
 std::vector<std::string> unsave_words(Database& database, const std::vector<std::string>& words);
 
-// Every saved word, in the order they were saved. Without `details`, only what a listing of
-// lines shows: the forms, readings and due date (no definitions, time of saving, memory, last
-// review or counts).
-std::vector<SavedWord> saved_words(Database& database, bool details = true);
+// Every saved word, in the order they were saved.
+std::vector<SavedWord> saved_words(Database& database);
 // The same, one at a time: `visit` is given each word in turn, in one SavedWord that is reused
 // for the next (copy what must outlive the call).
-void each_saved_word(Database& database, bool details,
-                     const std::function<void(const SavedWord&)>& visit);
+void each_saved_word(Database& database, const std::function<void(const SavedWord&)>& visit);
+
+// What a listing of lines shows of a saved word: views into the row being read, valid during
+// the visit only.
+struct ListedWord {
+  std::string_view simplified;
+  std::string_view traditional;  // each entry's form, a line each
+  std::optional<std::string_view> marked;
+  std::optional<std::string_view> level;
+  std::string_view pinyin;  // each entry's numbered reading, a line each; only without `marked`
+  bool is_new = true;
+  std::int64_t due = 0;  // when not new
+};
+// Every saved word in the order they were saved, as a listing of lines shows them: only those
+// columns are read, and nothing is copied.
+void each_listed_word(Database& database, const std::function<void(const ListedWord&)>& visit);
 
 // One saved word, by its simplified headword.
 std::optional<SavedWord> saved_word(Database& database, std::string_view simplified);

@@ -196,12 +196,16 @@ TEST(Database, VersionOneFileIsMigrated) {
   EXPECT_EQ(pragma(*opened.database, "user_version"), kSchemaVersion);
   EXPECT_EQ(review_queue(*opened.database, {0, 100}, 20), std::vector<std::string>{"好"});
   // Saved before readings and levels were kept: they are to be worked out.
-  for (const bool details : {true, false}) {
-    const std::vector<SavedWord> words = saved_words(*opened.database, details);
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_FALSE(words[0].marked.has_value());
-    EXPECT_FALSE(words[0].level.has_value());
-  }
+  const std::vector<SavedWord> words = saved_words(*opened.database);
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_FALSE(words[0].marked.has_value());
+  EXPECT_FALSE(words[0].level.has_value());
+  std::vector<std::string> listed;
+  each_listed_word(*opened.database, [&](const ListedWord& word) {
+    EXPECT_FALSE(word.marked.has_value());
+    listed.push_back(std::string(word.pinyin));
+  });
+  EXPECT_EQ(listed, std::vector<std::string>{"hao3"});
 }
 
 // A word keeps the readings it showed when saved (made by save_words unless given) and the
@@ -215,17 +219,22 @@ TEST(SavedWords, KeepWhatTheyShowedWhenSaved) {
   SavedWord given{"行", {{"行", "xing2", "to go"}}, 2, {}, "as given", ""};
   SavedWord unknown{"乜", {{"乜", "mie1", "what"}}, 3, {}, {}, {}};
   save_words(database, {good, given, unknown});
-  for (const bool details : {true, false}) {
-    const std::vector<SavedWord> words = saved_words(database, details);
-    ASSERT_EQ(words.size(), 3u);
-    EXPECT_EQ(words[0].marked, "hǎo / hào");
-    EXPECT_EQ(words[0].level, "1");
-    EXPECT_EQ(words[1].marked, "as given");
-    EXPECT_EQ(words[1].level, "");
-    EXPECT_EQ(words[2].marked, "miē");
-    EXPECT_FALSE(words[2].level.has_value());
-  }
+  const std::vector<SavedWord> words = saved_words(database);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0].marked, "hǎo / hào");
+  EXPECT_EQ(words[0].level, "1");
+  EXPECT_EQ(words[1].marked, "as given");
+  EXPECT_EQ(words[1].level, "");
+  EXPECT_EQ(words[2].marked, "miē");
+  EXPECT_FALSE(words[2].level.has_value());
   EXPECT_EQ(saved_word(database, "好")->level, "1");
+  std::vector<std::string> listed;
+  each_listed_word(database, [&](const ListedWord& word) {
+    listed.push_back(std::string(word.marked.value_or("?")) + "|" +
+                     std::string(word.level.value_or("?")) + "|" + std::string(word.pinyin));
+  });
+  // With the readings kept, the numbered ones are not read.
+  EXPECT_EQ(listed, (std::vector<std::string>{"hǎo / hào|1|", "as given||", "miē|?|"}));
 }
 
 // The order of saving is the time of saving, whatever order the rows have: a clock set back
@@ -242,11 +251,10 @@ TEST(SavedWords, ListedByTimeOfSaving) {
   std::vector<std::string> order;
   for (const SavedWord& saved : saved_words(*opened.database)) order.push_back(saved.simplified);
   EXPECT_EQ(order, (std::vector<std::string>{"乙", "丁", "甲", "丙"}));
-  for (const bool details : {true, false}) {
-    const std::vector<SavedWord> words = saved_words(*opened.database, details);
-    ASSERT_EQ(words.front().entries.size(), 1u);
-    EXPECT_EQ(words.front().entries[0].definitions, details ? "x" : "");
-  }
+  std::vector<std::string> listed;
+  each_listed_word(*opened.database,
+                   [&](const ListedWord& word) { listed.emplace_back(word.simplified); });
+  EXPECT_EQ(listed, order);
 }
 
 // A listing hands each word over in one reused SavedWord: a word with fewer entries, or a new
@@ -262,31 +270,34 @@ TEST(SavedWords, EachWordComesWhole) {
               {"行", {{"行", "xing2", "to go"}, {"行", "hang2", "row"}}, 300, {}, {}, {}}});
   const std::optional<Schedule> reviewed = record_review(database, "还", Rating::good, 1000);
   ASSERT_TRUE(reviewed.has_value());
-  for (const bool details : {true, false}) {
-    std::vector<SavedWord> visited;
-    each_saved_word(database, details, [&](const SavedWord& word) { visited.push_back(word); });
-    const std::vector<SavedWord> listed = saved_words(database, details);
-    ASSERT_EQ(visited.size(), 3u);
-    ASSERT_EQ(listed.size(), 3u);
-    const SavedWord& good = visited[1];
-    EXPECT_EQ(good.simplified, "好");
-    ASSERT_EQ(good.entries.size(), 1u);
-    EXPECT_EQ(good.entries[0].pinyin, "hao3");
-    EXPECT_EQ(good.entries[0].definitions, details ? "good" : "");
-    EXPECT_TRUE(good.schedule.is_new);
-    EXPECT_EQ(good.schedule.reviews, 0);
-    EXPECT_FALSE(visited[0].schedule.is_new);
-    EXPECT_EQ(visited[0].schedule.due, reviewed->due);
-    EXPECT_EQ(visited[0].schedule.reviews, details ? 1 : 0);
-    // A listing of lines shows no time of saving, so it reads none.
-    EXPECT_EQ(good.saved_at, details ? 200 : 0);
-    ASSERT_EQ(visited[2].entries.size(), 2u);
-    EXPECT_EQ(visited[2].entries[1].pinyin, "hang2");
-    for (std::size_t i = 0; i < visited.size(); ++i) {
-      EXPECT_EQ(visited[i].simplified, listed[i].simplified);
-      EXPECT_EQ(visited[i].schedule.due, listed[i].schedule.due);
-    }
+  std::vector<SavedWord> visited;
+  each_saved_word(database, [&](const SavedWord& word) { visited.push_back(word); });
+  const std::vector<SavedWord> listed = saved_words(database);
+  ASSERT_EQ(visited.size(), 3u);
+  ASSERT_EQ(listed.size(), 3u);
+  const SavedWord& good = visited[1];
+  EXPECT_EQ(good.simplified, "好");
+  ASSERT_EQ(good.entries.size(), 1u);
+  EXPECT_EQ(good.entries[0].pinyin, "hao3");
+  EXPECT_EQ(good.entries[0].definitions, "good");
+  EXPECT_TRUE(good.schedule.is_new);
+  EXPECT_EQ(good.schedule.reviews, 0);
+  EXPECT_FALSE(visited[0].schedule.is_new);
+  EXPECT_EQ(visited[0].schedule.due, reviewed->due);
+  EXPECT_EQ(visited[0].schedule.reviews, 1);
+  EXPECT_EQ(good.saved_at, 200);
+  ASSERT_EQ(visited[2].entries.size(), 2u);
+  EXPECT_EQ(visited[2].entries[1].pinyin, "hang2");
+  for (std::size_t i = 0; i < visited.size(); ++i) {
+    EXPECT_EQ(visited[i].simplified, listed[i].simplified);
+    EXPECT_EQ(visited[i].schedule.due, listed[i].schedule.due);
   }
+  // The listing of lines: the reviewed word's due time, the others new.
+  std::vector<std::pair<bool, std::int64_t>> dues;
+  each_listed_word(database,
+                   [&](const ListedWord& word) { dues.emplace_back(word.is_new, word.due); });
+  EXPECT_EQ(dues, (std::vector<std::pair<bool, std::int64_t>>{
+                      {false, reviewed->due}, {true, 0}, {true, 0}}));
 }
 
 // Dates worked out once per day are the dates local_date gives, across a change of daylight
