@@ -155,16 +155,15 @@ void saved_line(std::string& line, std::string& part, const learning::ListedWord
     make(part);
     line += shown(part, on_terminal);
   };
-  append([&word](std::string& text) {
-    learning::append_headword(text, word.simplified, word.traditional);
+  // As the word was saved where that was kept: ten thousand words are not worked out again.
+  append([&word, &marks](std::string& text) {
+    if (word.shown) {
+      text += *word.shown;
+    } else {
+      learning::append_shown_in_listing(text, word.simplified, word.traditional, word.pinyin,
+                                        marks);
+    }
   });
-  line += "  "sv;
-  // What the word was saved with where it was kept: ten thousand words are not worked out again.
-  if (word.marked) {
-    append([&word](std::string& text) { text += *word.marked; });
-  } else {
-    append([&word, &marks](std::string& text) { marks.append_readings(text, word.pinyin); });
-  }
   if (word.level) {
     if (!word.level->empty()) {
       line += "  HSK "sv;

@@ -186,6 +186,22 @@ void ToneMarks::append_readings(std::string& text, std::string_view pinyin_lines
   }
 }
 
+std::string shown_in_listing(const SavedWord& word, ToneMarks& marks) {
+  std::string text;
+  append_headword(text, word);
+  text += "  "sv;
+  marks.append_readings(text, word);
+  return text;
+}
+
+void append_shown_in_listing(std::string& text, std::string_view simplified,
+                             std::string_view traditional_lines, std::string_view pinyin_lines,
+                             ToneMarks& marks) {
+  append_headword(text, simplified, traditional_lines);
+  text += "  "sv;
+  marks.append_readings(text, pinyin_lines);
+}
+
 std::string marked_readings(const SavedWord& word, ToneMarks& marks) {
   std::string text;
   marks.append_readings(text, word);

@@ -55,6 +55,12 @@ class ToneMarks {
   std::vector<std::pair<std::size_t, std::size_t>> readings_;
 };
 
+// The headword and readings as a listing of saved words shows them: "中国 (中國)  Zhōng guó".
+std::string shown_in_listing(const SavedWord& word, ToneMarks& marks);
+void append_shown_in_listing(std::string& text, std::string_view simplified,
+                             std::string_view traditional_lines, std::string_view pinyin_lines,
+                             ToneMarks& marks);
+
 // The entries' readings with tone marks, each once: "hǎo / hào".
 std::string marked_readings(const SavedWord& word);
 std::string marked_readings(const SavedWord& word, ToneMarks& marks);

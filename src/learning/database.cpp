@@ -66,9 +66,9 @@ CREATE INDEX words_new ON words (saved_at) WHERE due IS NULL;
     // showed when it was saved, so that a listing need not work it out again.
     R"sql(
 CREATE TABLE moved_logs (name TEXT PRIMARY KEY);
--- What a saved word showed when it was saved (see SavedWord): its readings with tone marks and
--- its HSK level; null where they were not kept.
-ALTER TABLE words ADD COLUMN marked TEXT;
+-- What a saved word showed when it was saved (see SavedWord): its headword and readings as a
+-- listing shows them, and its HSK level; null where they were not kept.
+ALTER TABLE words ADD COLUMN shown TEXT;
 ALTER TABLE words ADD COLUMN level TEXT;
 )sql",
 };

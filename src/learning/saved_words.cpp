@@ -49,7 +49,7 @@ constexpr int kShownAt = 11;
 // version before they were kept (read as it is where it may not be written).
 std::string select_of(Database& database, std::string_view columns) {
   return "SELECT " + std::string(columns) +
-         (database.schema_version() >= 3 ? ", marked, level" : ", NULL, NULL") + " FROM words ";
+         (database.schema_version() >= 3 ? ", shown, level" : ", NULL, NULL") + " FROM words ";
 }
 
 void read_kept(const Statement& row, int column, std::optional<std::string>& kept) {
@@ -86,7 +86,7 @@ void read_word(const Statement& row, SavedWord& word) {
   word.schedule.is_new = row.is_null(5);
   if (!word.schedule.is_new) word.schedule.due = row.integer(5);
   word.saved_at = row.integer(4);
-  read_kept(row, kShownAt, word.marked);
+  read_kept(row, kShownAt, word.shown);
   read_kept(row, kShownAt + 1, word.level);
   if (!word.schedule.is_new) {
     word.schedule.memory = {row.real(6), row.real(7)};
@@ -120,7 +120,7 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words) 
   std::size_t added = 0;
   database.transaction([&] {
     Statement insert = database.prepare(
-        "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at, marked, level) "
+        "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at, shown, level) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (simplified) DO NOTHING");
     ToneMarks marks;
     for (const SavedWord& word : words) {
@@ -129,7 +129,7 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words) 
           .bind(3, column(word.entries, &SavedEntry::pinyin))
           .bind(4, column(word.entries, &SavedEntry::definitions))
           .bind(5, word.saved_at)
-          .bind(6, word.marked ? *word.marked : marked_readings(word, marks));
+          .bind(6, word.shown ? *word.shown : shown_in_listing(word, marks));
       if (word.level) {
         insert.bind(7, *word.level);
       } else {
@@ -180,28 +180,29 @@ void each_listed_word(Database& database, const std::function<void(const ListedW
   // A listing reads the whole table: through a read-only mapping of the file, SQLite neither
   // copies each page into its cache nor makes a call to read it. SQLite writes as before.
   database.execute("PRAGMA mmap_size = 268435456");
-  // Each column asked for costs SQLite work at every row: the numbered readings only where the
-  // marked ones were not kept.
-  const std::string columns = database.schema_version() >= 3
-                                  ? "simplified, traditional, due, marked, level, "
-                                    "CASE WHEN marked IS NULL THEN pinyin END"
-                                  : "simplified, traditional, due, NULL, NULL, pinyin";
-  Statement select =
-      database.prepare("SELECT " + columns + " FROM words " + std::string(kOrderOfSaving));
+  // Each column asked for costs SQLite work at every row: the headword and readings as kept,
+  // and only for a word without them, a second look for its forms and readings.
+  Statement select = database.prepare(
+      std::string(database.schema_version() >= 3 ? "SELECT shown, level" : "SELECT NULL, NULL") +
+      ", due, rowid FROM words " + std::string(kOrderOfSaving));
+  Statement forms =
+      database.prepare("SELECT simplified, traditional, pinyin FROM words WHERE rowid = ?1");
   ListedWord word;
   const auto kept = [&select](int column) {
     return select.is_null(column) ? std::nullopt
                                   : std::optional<std::string_view>(select.view(column));
   };
   while (select.step()) {
-    word.simplified = select.view(0);
-    word.traditional = select.view(1);
+    word.shown = kept(0);
+    word.level = kept(1);
     word.is_new = select.is_null(2);
     word.due = word.is_new ? 0 : select.integer(2);
-    word.marked = kept(3);
-    word.level = kept(4);
-    word.pinyin = select.view(5);
+    const bool looked_up = !word.shown && forms.bind(1, select.integer(3)).step();
+    word.simplified = looked_up ? forms.view(0) : std::string_view();
+    word.traditional = looked_up ? forms.view(1) : std::string_view();
+    word.pinyin = looked_up ? forms.view(2) : std::string_view();
     visit(word);
+    if (looked_up) forms.reset();
   }
 }
 

@@ -38,11 +38,11 @@ struct SavedWord {
   std::int64_t saved_at = 0;
   Schedule schedule;
   // As the word showed when it was saved, so that a listing of thousands need not work them out
-  // again: its readings with tone marks ("hǎo / hào"; made by save_words when not given) and
-  // its HSK level as shown ("3", "7-9", empty for none). Absent from words saved by a Ravelin
-  // that did not keep them, and the level also when the lists were missing at saving; they are
-  // then worked out as they are shown.
-  std::optional<std::string> marked;
+  // again: its headword and readings as a listing shows them ("中国 (中國)  Zhōng guó"; made by
+  // save_words when not given) and its HSK level ("3", "7-9", empty for none). Absent from words
+  // saved by a Ravelin that did not keep them, and the level also when the lists were missing at
+  // saving; they are then worked out as they are shown.
+  std::optional<std::string> shown;
   std::optional<std::string> level;
 };
 
@@ -62,16 +62,18 @@ void each_saved_word(Database& database, const std::function<void(const SavedWor
 // What a listing of lines shows of a saved word: views into the row being read, valid during
 // the visit only.
 struct ListedWord {
+  std::optional<std::string_view> shown;  // as SavedWord's
+  // Where `shown` was not kept: the forms, and each entry's numbered reading, a line each.
   std::string_view simplified;
-  std::string_view traditional;  // each entry's form, a line each
-  std::optional<std::string_view> marked;
+  std::string_view traditional;
+  std::string_view pinyin;
   std::optional<std::string_view> level;
-  std::string_view pinyin;  // each entry's numbered reading, a line each; only without `marked`
   bool is_new = true;
   std::int64_t due = 0;  // when not new
 };
-// Every saved word in the order they were saved, as a listing of lines shows them: only those
-// columns are read, and nothing is copied.
+// Every saved word in the order they were saved, as a listing of lines shows them: only the
+// columns it shows are read (the forms and readings only where they were not kept), and nothing
+// is copied.
 void each_listed_word(Database& database, const std::function<void(const ListedWord&)>& visit);
 
 // One saved word, by its simplified headword.

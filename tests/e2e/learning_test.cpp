@@ -93,7 +93,7 @@ TEST_F(Learner, SaveListUnsave) {
 }
 
 // A word shows the level it was saved with in every view; a word saved before levels and
-// readings were kept (null) has them worked out, as they were before.
+// headwords were kept (null) has them worked out, as they were before.
 TEST_F(Learner, SavedWordsShowWhatTheyWereSavedWith) {
   run({"--save", "中国", "好"});
   const std::string listed = run({"--saved"}).output;
@@ -104,7 +104,7 @@ TEST_F(Learner, SavedWordsShowWhatTheyWereSavedWith) {
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
   };
-  change("UPDATE words SET marked = NULL, level = NULL");
+  change("UPDATE words SET shown = NULL, level = NULL");
   EXPECT_EQ(run({"--saved"}).output, listed);
   change("UPDATE words SET level = '7-9' WHERE simplified = '好'");
   EXPECT_EQ(lines_of(run({"--saved"}).output)[1], "好  hǎo / hào  HSK 7-9  new");

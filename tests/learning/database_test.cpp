@@ -198,14 +198,15 @@ TEST(Database, VersionOneFileIsMigrated) {
   // Saved before readings and levels were kept: they are to be worked out.
   const std::vector<SavedWord> words = saved_words(*opened.database);
   ASSERT_EQ(words.size(), 1u);
-  EXPECT_FALSE(words[0].marked.has_value());
+  EXPECT_FALSE(words[0].shown.has_value());
   EXPECT_FALSE(words[0].level.has_value());
   std::vector<std::string> listed;
   each_listed_word(*opened.database, [&](const ListedWord& word) {
-    EXPECT_FALSE(word.marked.has_value());
-    listed.push_back(std::string(word.pinyin));
+    EXPECT_FALSE(word.shown.has_value());
+    listed.push_back(std::string(word.simplified) + "|" + std::string(word.traditional) + "|" +
+                     std::string(word.pinyin));
   });
-  EXPECT_EQ(listed, std::vector<std::string>{"hao3"});
+  EXPECT_EQ(listed, std::vector<std::string>{"好|好|hao3"});
 }
 
 // A word keeps the readings it showed when saved (made by save_words unless given) and the
@@ -221,20 +222,20 @@ TEST(SavedWords, KeepWhatTheyShowedWhenSaved) {
   save_words(database, {good, given, unknown});
   const std::vector<SavedWord> words = saved_words(database);
   ASSERT_EQ(words.size(), 3u);
-  EXPECT_EQ(words[0].marked, "hǎo / hào");
+  EXPECT_EQ(words[0].shown, "好  hǎo / hào");
   EXPECT_EQ(words[0].level, "1");
-  EXPECT_EQ(words[1].marked, "as given");
+  EXPECT_EQ(words[1].shown, "as given");
   EXPECT_EQ(words[1].level, "");
-  EXPECT_EQ(words[2].marked, "miē");
+  EXPECT_EQ(words[2].shown, "乜  miē");
   EXPECT_FALSE(words[2].level.has_value());
   EXPECT_EQ(saved_word(database, "好")->level, "1");
   std::vector<std::string> listed;
   each_listed_word(database, [&](const ListedWord& word) {
-    listed.push_back(std::string(word.marked.value_or("?")) + "|" +
+    listed.push_back(std::string(word.shown.value_or("?")) + "|" +
                      std::string(word.level.value_or("?")) + "|" + std::string(word.pinyin));
   });
-  // With the readings kept, the numbered ones are not read.
-  EXPECT_EQ(listed, (std::vector<std::string>{"hǎo / hào|1|", "as given||", "miē|?|"}));
+  // With the headword and readings kept, the forms and numbered readings are not read.
+  EXPECT_EQ(listed, (std::vector<std::string>{"好  hǎo / hào|1|", "as given||", "乜  miē|?|"}));
 }
 
 // The order of saving is the time of saving, whatever order the rows have: a clock set back
@@ -253,8 +254,8 @@ TEST(SavedWords, ListedByTimeOfSaving) {
   EXPECT_EQ(order, (std::vector<std::string>{"乙", "丁", "甲", "丙"}));
   std::vector<std::string> listed;
   each_listed_word(*opened.database,
-                   [&](const ListedWord& word) { listed.emplace_back(word.simplified); });
-  EXPECT_EQ(listed, order);
+                   [&](const ListedWord& word) { listed.emplace_back(word.shown.value_or("")); });
+  EXPECT_EQ(listed, (std::vector<std::string>{"乙  ā", "丁  ā", "甲  ā", "丙  ā"}));
 }
 
 // A listing hands each word over in one reused SavedWord: a word with fewer entries, or a new
