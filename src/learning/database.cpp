@@ -247,6 +247,14 @@ std::string_view Statement::view(int column) const {
           static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
 }
 
+std::optional<std::string_view> Statement::view_or_null(int column) const {
+  // Text is never a null pointer, even empty; only a null is.
+  const auto* bytes = sqlite3_column_text(statement_, column);
+  if (bytes == nullptr) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(bytes),
+                          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
 bool Statement::is_null(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }

@@ -59,6 +59,8 @@ class Statement {
   std::string text(int column) const;
   // The same without a copy, valid until the next step or reset.
   std::string_view view(int column) const;
+  // The same, or nothing for a null.
+  std::optional<std::string_view> view_or_null(int column) const;
   bool is_null(int column) const;
 
  private:

@@ -182,19 +182,18 @@ void each_listed_word(Database& database, const std::function<void(const ListedW
   database.execute("PRAGMA mmap_size = 268435456");
   // Each column asked for costs SQLite work at every row: the headword and readings as kept,
   // and only for a word without them, a second look for its forms and readings.
-  Statement select = database.prepare(
-      std::string(database.schema_version() >= 3 ? "SELECT shown, level" : "SELECT NULL, NULL") +
-      ", due, rowid FROM words " + std::string(kOrderOfSaving));
+  // (The row's place only where it is needed: taken from the index, it costs more than a column.)
+  const std::string columns = database.schema_version() >= 3
+                                  ? "shown, level, due, CASE WHEN shown IS NULL THEN rowid END"
+                                  : "NULL, NULL, due, rowid";
+  Statement select =
+      database.prepare("SELECT " + columns + " FROM words " + std::string(kOrderOfSaving));
   Statement forms =
       database.prepare("SELECT simplified, traditional, pinyin FROM words WHERE rowid = ?1");
   ListedWord word;
-  const auto kept = [&select](int column) {
-    return select.is_null(column) ? std::nullopt
-                                  : std::optional<std::string_view>(select.view(column));
-  };
   while (select.step()) {
-    word.shown = kept(0);
-    word.level = kept(1);
+    word.shown = select.view_or_null(0);
+    word.level = select.view_or_null(1);
     word.is_new = select.is_null(2);
     word.due = word.is_new ? 0 : select.integer(2);
     const bool looked_up = !word.shown && forms.bind(1, select.integer(3)).step();
