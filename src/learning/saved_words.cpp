@@ -223,10 +223,16 @@ Day local_day(std::int64_t at) {
 }
 
 const std::string& LocalDates::date(std::int64_t at) {
+  if (last_date_ != nullptr && last_start_ <= at && at < last_end_) return *last_date_;
   auto after = days_.upper_bound(at);
   if (after != days_.begin()) {
     const auto day = std::prev(after);
-    if (at < day->second.end) return day->second.date;
+    if (at < day->second.end) {
+      last_start_ = day->first;
+      last_end_ = day->second.end;
+      last_date_ = &day->second.date;
+      return day->second.date;
+    }
   }
   const Day day = local_day(at);
   // A day that local_day cannot bound (a time beyond what mktime reaches) is not kept.
@@ -234,7 +240,11 @@ const std::string& LocalDates::date(std::int64_t at) {
     unbounded_ = local_date(at);
     return unbounded_;
   }
-  return days_.insert_or_assign(day.start, Known{day.end, local_date(at)}).first->second.date;
+  const auto kept = days_.insert_or_assign(day.start, Known{day.end, local_date(at)}).first;
+  last_start_ = day.start;
+  last_end_ = day.end;
+  last_date_ = &kept->second.date;
+  return kept->second.date;
 }
 
 std::string local_time_text(std::int64_t at, const char* format) {

@@ -101,6 +101,10 @@ class LocalDates {
   };
   std::map<std::int64_t, Known> days_;  // by the day's start
   std::string unbounded_;               // the date of a time whose day could not be bounded
+  // The day met last, [start, end): cards saved or answered together are due together.
+  std::int64_t last_start_ = 0;
+  std::int64_t last_end_ = 0;
+  const std::string* last_date_ = nullptr;
 };
 // The time `at` in local time, as strftime writes it in `format`.
 std::string local_time_text(std::int64_t at, const char* format);
