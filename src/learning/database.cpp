@@ -63,13 +63,20 @@ CREATE INDEX words_new ON words (saved_at) WHERE due IS NULL;
 )sql",
     // 2 -> 3: the look-up logs already moved into the history (see lookup_log.h), by file name,
     // so that a log whose mover stopped before removing it is not moved twice; and what a word
-    // showed when it was saved, so that a listing need not work it out again.
+    // showed when it was saved, in an index of its own, so that a listing reads nothing else.
     R"sql(
 CREATE TABLE moved_logs (name TEXT PRIMARY KEY);
 -- What a saved word showed when it was saved (see SavedWord): its headword and readings as a
 -- listing shows them, and its HSK level; null where they were not kept.
 ALTER TABLE words ADD COLUMN shown TEXT;
 ALTER TABLE words ADD COLUMN level TEXT;
+-- The order in which words were added, the row's number (an index cannot name the rowid), so
+-- that one index holds a listing whole, in the order of saving: the listing reads it alone,
+-- never the rows with their definitions. It serves every order by the time of saving.
+ALTER TABLE words ADD COLUMN added INTEGER;
+UPDATE words SET added = rowid;
+CREATE INDEX words_listing ON words (saved_at, added, shown, level, due);
+DROP INDEX words_by_saved;
 )sql",
 };
 

@@ -122,6 +122,8 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words) 
     Statement insert = database.prepare(
         "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at, shown, level) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (simplified) DO NOTHING");
+    Statement number =
+        database.prepare("UPDATE words SET added = rowid WHERE rowid = last_insert_rowid()");
     ToneMarks marks;
     for (const SavedWord& word : words) {
       insert.bind(1, word.simplified)
@@ -137,7 +139,10 @@ std::size_t save_words(Database& database, const std::vector<SavedWord>& words) 
       }
       insert.run();
       insert.reset();
-      added += database.changes();
+      if (database.changes() == 0) continue;
+      ++added;
+      number.run();
+      number.reset();
     }
   });
   return added;
@@ -162,13 +167,16 @@ std::vector<std::string> unsave_words(Database& database, const std::vector<std:
   return removed;
 }
 
-// In the order of saving, through the index on saved_at: the table's own order (rowid) is nearly
-// always the same, so its pages are still read in turn, but a clock set back, or two processes
-// saving at once, can set the two apart.
-constexpr std::string_view kOrderOfSaving = "ORDER BY saved_at, rowid";
+// In the order of saving: by the time of saving, and words saved in the same second in the order
+// they were added. The table's own order (rowid) is nearly always the same, but a clock set back,
+// or two processes saving at once, can set the two apart. `added` is the rowid, kept where an
+// index can hold it; a file of a version before it, read as it is, has only the rowid.
+std::string order_of_saving(const Database& database) {
+  return database.schema_version() >= 3 ? "ORDER BY saved_at, added" : "ORDER BY saved_at, rowid";
+}
 
 void each_saved_word(Database& database, const std::function<void(const SavedWord&)>& visit) {
-  Statement select = database.prepare(select_of(database, kColumns) + std::string(kOrderOfSaving));
+  Statement select = database.prepare(select_of(database, kColumns) + order_of_saving(database));
   SavedWord word;
   while (select.step()) {
     read_word(select, word);
@@ -186,8 +194,9 @@ void each_listed_word(Database& database, const std::function<void(const ListedW
   const std::string columns = database.schema_version() >= 3
                                   ? "shown, level, due, CASE WHEN shown IS NULL THEN rowid END"
                                   : "NULL, NULL, due, rowid";
+  // From the index words_listing alone, which holds these columns in this order.
   Statement select =
-      database.prepare("SELECT " + columns + " FROM words " + std::string(kOrderOfSaving));
+      database.prepare("SELECT " + columns + " FROM words " + order_of_saving(database));
   Statement forms =
       database.prepare("SELECT simplified, traditional, pinyin FROM words WHERE rowid = ?1");
   ListedWord word;

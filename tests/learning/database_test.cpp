@@ -190,14 +190,19 @@ TEST(Database, VersionOneFileIsMigrated) {
       "difficulty REAL NOT NULL, interval_days INTEGER NOT NULL); "
       "CREATE INDEX reviews_by_time ON reviews (at); "
       "INSERT INTO words (simplified, traditional, pinyin, definitions, saved_at) "
-      "VALUES ('好', '好', 'hao3', 'good', 5);");
+      "VALUES ('好', '好', 'hao3', 'good', 5), ('乙', '乙', 'yi3', 'second', 5);");
   OpenResult opened = Database::open(path, false);
   ASSERT_EQ(opened.status, OpenStatus::opened) << opened.message;
   EXPECT_EQ(pragma(*opened.database, "user_version"), kSchemaVersion);
-  EXPECT_EQ(review_queue(*opened.database, {0, 100}, 20), std::vector<std::string>{"好"});
-  // Saved before readings and levels were kept: they are to be worked out.
+  EXPECT_EQ(review_queue(*opened.database, {0, 100}, 20), (std::vector<std::string>{"好", "乙"}));
+  // Saved before headwords and levels were kept: they are to be worked out. Saved in the same
+  // second, in the order they were added.
+  Statement numbered = opened.database->prepare("SELECT count(*) FROM words WHERE added = rowid");
+  ASSERT_TRUE(numbered.step());
+  EXPECT_EQ(numbered.integer(0), 2);
   const std::vector<SavedWord> words = saved_words(*opened.database);
-  ASSERT_EQ(words.size(), 1u);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].simplified, "好");
   EXPECT_FALSE(words[0].shown.has_value());
   EXPECT_FALSE(words[0].level.has_value());
   std::vector<std::string> listed;
@@ -206,7 +211,7 @@ TEST(Database, VersionOneFileIsMigrated) {
     listed.push_back(std::string(word.simplified) + "|" + std::string(word.traditional) + "|" +
                      std::string(word.pinyin));
   });
-  EXPECT_EQ(listed, std::vector<std::string>{"好|好|hao3"});
+  EXPECT_EQ(listed, (std::vector<std::string>{"好|好|hao3", "乙|乙|yi3"}));
 }
 
 // A word keeps the readings it showed when saved (made by save_words unless given) and the
