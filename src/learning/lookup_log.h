@@ -22,7 +22,7 @@
 namespace ravelin::learning {
 
 // How large the log grows before the look-up that reaches it moves it: some two hundred items.
-inline constexpr std::size_t kLogMoveBytes = 16 * 1024;
+inline constexpr std::size_t kLogMoveBytes = std::size_t{16} * 1024;
 
 // "<database>-lookups".
 std::string lookup_log_path(const std::string& database_path);

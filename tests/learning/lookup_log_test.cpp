@@ -31,6 +31,7 @@ std::int64_t count_of(Database& database, const std::string& table) {
 
 std::vector<std::string> queries_of(const std::vector<HistoryItem>& items) {
   std::vector<std::string> queries;
+  queries.reserve(items.size());
   for (const HistoryItem& item : items) queries.push_back(item.query);
   return queries;
 }
@@ -139,8 +140,10 @@ TEST(LookupLog, AppendsDuringMovesAllLand) {
   ASSERT_TRUE(open_made(path));
   constexpr int kWriters = 4;
   constexpr int kItems = 400;
+  constexpr std::size_t kAll = std::size_t{kWriters} * kItems;
   std::atomic<int> writing = kWriters;
   std::vector<std::thread> threads;
+  threads.reserve(kWriters + 1);
   for (int writer = 0; writer < kWriters; ++writer) {
     threads.emplace_back([&, writer] {
       for (int i = 0; i < kItems; ++i) {
@@ -162,9 +165,8 @@ TEST(LookupLog, AppendsDuringMovesAllLand) {
   ASSERT_TRUE(database);
   move_lookup_log(*database);
   const std::vector<std::string> queries = queries_of(recent_history(*database, 10000));
-  EXPECT_EQ(queries.size(), std::size_t{kWriters * kItems});
-  EXPECT_EQ(std::set<std::string>(queries.begin(), queries.end()).size(),
-            std::size_t{kWriters * kItems});
+  EXPECT_EQ(queries.size(), kAll);
+  EXPECT_EQ(std::set<std::string>(queries.begin(), queries.end()).size(), kAll);
 }
 
 TEST(LookupLog, FullLogIsReported) {
