@@ -9,7 +9,8 @@ In a database of its own in a temporary folder:
   in a database in use. A look-up appends to the log beside the database, and about one in two
   hundred moves the log into the database; the mean, which counts those, is shown beside;
 - with N words saved (10,000 by default, the dictionary's most frequent headwords), `--saved`
-  and a review that shows its first card and stops (`q`): each under 10 ms.
+  and a review that shows its first card and stops (`q`): each under 10 ms; beside them, in the
+  same rounds, a run that does nothing (`--version`), the cost of a process on this machine;
 - the same with every word due: the longest queue a review reads, and a listing that shows a
   date for every word.
 Prints the medians of CPU time (user + system) and wall time of whole processes, and PASS or
@@ -132,14 +133,21 @@ def main():
         database.close()
 
         print(f"\nwith {saved} words saved{'':<10}{'CPU ms':>9}{'wall ms':>9}  goal < 10 ms")
-        for name, command, given, place in [
-                ("--saved (new)", ["--saved"], b"", environment),
-                ("--saved (all due)", ["--saved"], b"", due_environment),
-                ("--review, first card (new)", ["--review"], b"q", environment),
-                ("--review, first card (all due)", ["--review"], b"q", due_environment)]:
-            wall, cpu = medians_ms([run_once([ravelin, *command], data, place, given)
-                                    for _ in range(arguments.runs)])
-            print(f"{name:<34}{cpu:>9.2f}{wall:>9.2f}  {verdict(cpu < 10)}")
+        # Round by round, so that each meets the machine as the others do; a run that does
+        # nothing (--version) shows what a process costs here at all.
+        measured = [("--saved (new)", ["--saved"], b"", environment),
+                    ("--saved (all due)", ["--saved"], b"", due_environment),
+                    ("--review, first card (new)", ["--review"], b"q", environment),
+                    ("--review, first card (all due)", ["--review"], b"q", due_environment),
+                    ("(a run that does nothing)", ["--version"], b"", environment)]
+        runs = [[] for _ in measured]
+        for _ in range(arguments.runs):
+            for index, (_, command, given, place) in enumerate(measured):
+                runs[index].append(run_once([ravelin, *command], data, place, given))
+        for (name, command, _, _), timed in zip(measured, runs):
+            wall, cpu = medians_ms(timed)
+            mark = "" if command == ["--version"] else f"  {verdict(cpu < 10)}"
+            print(f"{name:<34}{cpu:>9.2f}{wall:>9.2f}{mark}")
         print("\nMedians of whole processes; the verdict is on CPU time (user + system), which a "
               "busy machine\nchanges less than wall time.")
 

@@ -190,10 +190,10 @@ void each_listed_word(Database& database, const std::function<void(const ListedW
   database.execute("PRAGMA mmap_size = 268435456");
   // Each column asked for costs SQLite work at every row: the headword and readings as kept,
   // and only for a word without them, a second look for its forms and readings.
-  // (The row's place only where it is needed: taken from the index, it costs more than a column.)
-  const std::string columns = database.schema_version() >= 3
-                                  ? "shown, level, due, CASE WHEN shown IS NULL THEN rowid END"
-                                  : "NULL, NULL, due, rowid";
+  // The row is named by `added`, its rowid, which the index holds as a column: the rowid itself
+  // costs more to take from an index entry.
+  const std::string columns =
+      database.schema_version() >= 3 ? "shown, level, due, added" : "NULL, NULL, due, rowid";
   // From the index words_listing alone, which holds these columns in this order.
   Statement select =
       database.prepare("SELECT " + columns + " FROM words " + order_of_saving(database));
