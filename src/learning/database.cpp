@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/shared_file.h"
@@ -157,10 +158,12 @@ struct Connection {
 // Set once, before SQLite starts (it refuses later). The page cache would otherwise lay out a
 // block of 20 pages at a connection's first read, writing into each: some 20 page faults that
 // a one-shot look-up, which reads a handful of pages, pays for nothing. Without the block each
-// page is allocated as it is needed.
+// page is allocated as it is needed. Nor does SQLite count its memory (no one asks), which
+// took a lock at every allocation.
 void configure_sqlite() {
   static const bool configured = [] {
     sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     return true;
   }();
   static_cast<void>(configured);
@@ -178,6 +181,11 @@ Statement::Statement(sqlite3* db, std::string_view sql, const std::string& path)
   check(sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr),
         "prepare");
 }
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_),
+      statement_(std::exchange(other.statement_, nullptr)),
+      path_(std::move(other.path_)) {}
 
 Statement::~Statement() {
   sqlite3_finalize(statement_);

@@ -41,6 +41,8 @@ class Statement {
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&&) = delete;
 
   // Binds from position 1 on; each returns the statement for chaining.
   Statement& bind(int position, std::int64_t value);

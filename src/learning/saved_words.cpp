@@ -197,20 +197,26 @@ void each_listed_word(Database& database, const std::function<void(const ListedW
   // From the index words_listing alone, which holds these columns in this order.
   Statement select =
       database.prepare("SELECT " + columns + " FROM words " + order_of_saving(database));
-  Statement forms =
-      database.prepare("SELECT simplified, traditional, pinyin FROM words WHERE rowid = ?1");
+  std::optional<Statement> forms;  // made at the first word that needs it
   ListedWord word;
   while (select.step()) {
     word.shown = select.view_or_null(0);
     word.level = select.view_or_null(1);
     word.is_new = select.is_null(2);
     word.due = word.is_new ? 0 : select.integer(2);
-    const bool looked_up = !word.shown && forms.bind(1, select.integer(3)).step();
-    word.simplified = looked_up ? forms.view(0) : std::string_view();
-    word.traditional = looked_up ? forms.view(1) : std::string_view();
-    word.pinyin = looked_up ? forms.view(2) : std::string_view();
+    bool looked_up = false;
+    if (!word.shown) {
+      if (!forms) {
+        forms.emplace(
+            database.prepare("SELECT simplified, traditional, pinyin FROM words WHERE rowid = ?1"));
+      }
+      looked_up = forms->bind(1, select.integer(3)).step();
+    }
+    word.simplified = looked_up ? forms->view(0) : std::string_view();
+    word.traditional = looked_up ? forms->view(1) : std::string_view();
+    word.pinyin = looked_up ? forms->view(2) : std::string_view();
     visit(word);
-    if (looked_up) forms.reset();
+    if (looked_up) forms->reset();
   }
 }
 
