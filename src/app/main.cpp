@@ -7,11 +7,13 @@
 #include "app/main_menu.h"
 #include "cli/command_line.h"
 #include "core/console_prompts.h"
+#include "platform/program_code.h"
 #include "platform/terminal.h"
 #include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
   using namespace ravelin;
+  map_program_code();
   // With arguments Ravelin answers them and ends; without, it is the interactive dictionary.
   if (argc > 1) return run_command_line(std::vector<std::string>(argv + 1, argv + argc));
 
