@@ -85,6 +85,15 @@ std::unique_ptr<Database> open_database(bool create, AnswerOutput& out, int& sta
   return nullptr;
 }
 
+// The database for a command on the history, the look-ups waiting in the log moved in first
+// (or dropped, when the history is to be cleared); made if they are its first.
+std::unique_ptr<Database> open_history(bool keep_waiting, AnswerOutput& out, int& status) {
+  const bool waiting = learning::has_lookup_log(learning::database_path());
+  auto database = open_database(waiting, out, status);
+  if (database && waiting) learning::move_lookup_log(*database, keep_waiting);
+  return database;
+}
+
 std::string level_of(WordSource& source, std::string_view simplified) {
   const int level = source.hsk_level(simplified);
   return level > 0 ? hsk_name(level) : std::string();
@@ -238,12 +247,9 @@ int list_saved(const CommandLine& command, WordSource& source, AnswerOutput& out
 int list_history(const CommandLine& command, AnswerOutput& out, bool on_terminal) {
   std::size_t count = kDefaultHistory;
   if (!command.words.empty()) read_number(command.words.front(), count);
-  // Look-ups waiting in the log are moved in first, making the database if they are its first.
-  const bool waiting = learning::has_lookup_log(learning::database_path());
   int status = kExitFound;
-  const auto database = open_database(waiting, out, status);
-  if (status != kExitFound || !database) return status;
-  if (waiting) learning::move_lookup_log(*database);
+  const auto database = open_history(true, out, status);
+  if (!database) return status;
   for (const learning::HistoryItem& item : learning::recent_history(*database, count)) {
     if (command.json) {
       Json object;
@@ -383,10 +389,8 @@ int unsave(const CommandLine& command, WordSource& source, AnswerOutput& out) {
 
 int clear(AnswerOutput& out) {
   int status = kExitFound;
-  const bool waiting = learning::has_lookup_log(learning::database_path());
-  const auto database = open_database(waiting, out, status);
+  const auto database = open_history(false, out, status);
   if (!database) return status;
-  if (waiting) learning::move_lookup_log(*database, false);
   learning::clear_history(*database);
   return status;
 }

@@ -53,11 +53,12 @@ std::string select_of(Database& database, std::string_view columns) {
 }
 
 void read_kept(const Statement& row, int column, std::optional<std::string>& kept) {
-  if (row.is_null(column)) {
+  const std::optional<std::string_view> value = row.view_or_null(column);
+  if (!value) {
     kept.reset();
   } else {
     if (!kept) kept.emplace();
-    kept->assign(row.view(column));
+    kept->assign(*value);
   }
 }
 
